@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -34,6 +35,28 @@ ZEP_IMPLEMENT_CLASS(ZEPDlgSpinner, ZEPDlgControl)
 ZEP_IMPLEMENT_CLASS(ZEPDlgEditor, ZEPDlgControl)
 ZEP_IMPLEMENT_CLASS(ZEPDlgSlider, ZEPDialog)
 ZEP_IMPLEMENT_CLASS(ZEPDlgIconBox, ZEPDialog)
+
+// ---- how forgiving the toolkit is --------------------------------------------------------------
+namespace {
+struct Mode {
+  bool strict = false;
+  bool optionsFramesMissing = false;
+};
+bool StrictFromEnvironment() {
+  const char* value = std::getenv("ZEP_HOST_STRICT");
+  return value && *value && std::string(value) != "0";
+}
+Mode& CurrentMode() {
+  static Mode mode{StrictFromEnvironment(), false};
+  return mode;
+}
+} // namespace
+
+void ZEPDlgSetup::SetStrict(bool iStrict) { CurrentMode().strict = iStrict; }
+bool ZEPDlgSetup::IsStrict() { return CurrentMode().strict; }
+void ZEPDlgSetup::SetOptionsFramesMissing(bool iMissing) { CurrentMode().optionsFramesMissing = iMissing; }
+bool ZEPDlgSetup::OptionsFramesMissing() { return CurrentMode().optionsFramesMissing; }
+void ZEPDlgSetup::Reset() { CurrentMode() = Mode{StrictFromEnvironment(), false}; }
 
 // ---- commands -------------------------------------------------------------------------------
 namespace {
@@ -115,11 +138,21 @@ void ZEPCommand::RunCallbacks(ZEPNotification* iNotif, ZEPCommand* iSender) {
 
 void ZEPCommand::SendNotification(ZEPNotification* iNotif) {
   if (!iNotif) return;
+  const bool strict = ZEPDlgSetup::IsStrict();
+  const std::string kind = iNotif->GetKind(); // the notification dies with its sender
   // Collect the chain first: a callback may destroy part of it.
   std::vector<std::pair<ZEPCommand*, std::uint64_t>> chain;
   for (ZEPCommand* c = this; c; c = c->GetFather()) chain.push_back({c, c->_serial});
-  for (auto& link : chain)
-    if (IsAlive(link.first, link.second)) link.first->RunCallbacks(iNotif, link.first);
+  for (auto& link : chain) {
+    if (IsAlive(link.first, link.second)) link.first->RunCallbacks(iNotif, strict ? this : link.first);
+    // A real toolkit goes on using the sender after each callback: its end inside one is a
+    // use after free there, whatever this stand-in survives.
+    if (strict && !IsAlive(this, chain.front().second)) {
+      std::fprintf(stderr, "ZEPHost strict: a command was destroyed inside the callback of its own \"%s\" "
+                           "notification (use after free in a real toolkit)\n", kind.c_str());
+      std::abort();
+    }
+  }
 }
 
 void ZEPCommand::DeliverAs(ZEPNotification* iNotif, ZEPCommand* iApparentSender) {
@@ -209,9 +242,14 @@ void ZEPDialog::SetGridColumnResizable(int, int) {}
 void ZEPDialog::SetGridRowResizable(int, int) {}
 
 void ZEPDialog::SetSensitivity(unsigned long iSensitivity) {
-  // A widget governed by a closed padlock stays disabled, whoever asks.
-  if (_pGoverningLock && _pGoverningLock->IsLocked()) iSensitivity = ZEPDlgDisable;
+  // The default toolkit keeps a widget governed by a closed padlock disabled, whoever asks;
+  // the strict one leaves that to whoever holds the padlock.
+  if (!ZEPDlgSetup::IsStrict() && _pGoverningLock && _pGoverningLock->IsLocked()) iSensitivity = ZEPDlgDisable;
   _sensitivity = iSensitivity;
+}
+
+void ZEPDialog::NotifyIfAsked(int iNotify, ZEPNotification* iNotif) {
+  if (iNotify && ZEPDlgSetup::IsStrict()) SendNotification(iNotif);
 }
 
 bool ZEPDialog::IsEffectivelyEnabled() const {
@@ -245,6 +283,10 @@ ZEPDlgToolsOptionsFrame::ZEPDlgToolsOptionsFrame(ZEPDialog* iParent, const ZEPSt
                                                  const ZEPString& iIconName, unsigned long iStyle)
     : ZEPDlgFrame(iParent, iName, iStyle) {
   SetIconName(iIconName);
+  if (ZEPDlgSetup::OptionsFramesMissing()) {
+    _pOptions = nullptr;
+    return;
+  }
   _pOptions = new ZEPDlgFrame(this, "OptionsFrame", 0x80001);
   _pOptions->SetGridConstraints(0, 0, 1, 1, 0x1E);
 }
@@ -269,8 +311,9 @@ ZEPDlgDialog::ZEPDlgDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned 
 ZEPDlgCheckButton::ZEPDlgCheckButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
     : ZEPDialog(iParent, iName, iStyle) {}
 
-void ZEPDlgCheckButton::SetState(unsigned long iState, int) {
+void ZEPDlgCheckButton::SetState(unsigned long iState, int iNotify) {
   _state = iState == ZEPDlgChecked ? ZEPDlgChecked : ZEPDlgUnchecked;
+  NotifyIfAsked(iNotify, GetChkBModifyNotification());
 }
 
 void ZEPDlgCheckButton::DumpState(std::string& ioOut) const { ioOut += _state == ZEPDlgChecked ? " [x]" : " [ ]"; }
@@ -278,13 +321,14 @@ void ZEPDlgCheckButton::DumpState(std::string& ioOut) const { ioOut += _state ==
 ZEPDlgRadioButton::ZEPDlgRadioButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
     : ZEPDialog(iParent, iName, iStyle) {}
 
-void ZEPDlgRadioButton::SetState(unsigned long iState, int) {
+void ZEPDlgRadioButton::SetState(unsigned long iState, int iNotify) {
   if (iState != ZEPDlgChecked) {
     _state = ZEPDlgUnchecked;
-    return;
+  } else {
+    while (ZEPDlgRadioButton* other = GetOtherOn()) other->_state = ZEPDlgUnchecked;
+    _state = ZEPDlgChecked;
   }
-  while (ZEPDlgRadioButton* other = GetOtherOn()) other->_state = ZEPDlgUnchecked;
-  _state = ZEPDlgChecked;
+  NotifyIfAsked(iNotify, GetRadBModifyNotification());
 }
 
 ZEPDlgRadioButton* ZEPDlgRadioButton::GetOtherOn() const {
@@ -343,9 +387,10 @@ void ZEPDlgCombo::ClearLine() {
   _selected = -1;
 }
 
-int ZEPDlgCombo::SetSelect(int iIndex, int) {
+int ZEPDlgCombo::SetSelect(int iIndex, int iNotify) {
   if (iIndex < 0 || iIndex >= GetLineCount()) return -1;
   _selected = iIndex;
+  NotifyIfAsked(iNotify, GetComboSelectNotification());
   return iIndex;
 }
 
@@ -596,6 +641,17 @@ void ZEPDlgSpinner::GetMinMaxStep(double& oMin, double& oMax, double& oStep) con
   oStep = _step;
 }
 
+void ZEPDlgSpinner::SetValue(double iValue, int iNotify) {
+  _value = iValue;
+  NotifyIfAsked(iNotify, GetSpinnerModifyNotification());
+}
+
+float ZEPDlgSpinner::SetCurrentValue(float iValue, int iNotify) {
+  _value = iValue;
+  NotifyIfAsked(iNotify, GetSpinnerModifyNotification());
+  return iValue;
+}
+
 double ZEPDlgSpinner::Clamp(double iValue) const {
   if (!_hasLimits) return iValue;
   return std::max(_min, std::min(_max, iValue));
@@ -609,7 +665,12 @@ void ZEPDlgSpinner::DumpState(std::string& ioOut) const {
 ZEPDlgEditor::ZEPDlgEditor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
     : ZEPDlgControl(iParent, iName, iStyle) {}
 
-void ZEPDlgEditor::SetValue(double iValue, int) { _text = ZEPUnicodeString(FormatValue(iValue)); }
+void ZEPDlgEditor::SetText(const ZEPUnicodeString& iText, int iNotify) {
+  _text = iText;
+  NotifyIfAsked(iNotify, GetEditModifyNotification());
+}
+
+void ZEPDlgEditor::SetValue(double iValue, int iNotify) { SetText(ZEPUnicodeString(FormatValue(iValue)), iNotify); }
 
 void ZEPDlgEditor::DumpState(std::string& ioOut) const { ioOut += " text=" + Quote(_text.str()); }
 
@@ -622,8 +683,9 @@ void ZEPDlgSlider::SetRange(float iMin, float iMax, int iSteps) {
   _steps = iSteps;
 }
 
-float ZEPDlgSlider::SetCurrentValue(float iValue, int) {
+float ZEPDlgSlider::SetCurrentValue(float iValue, int iNotify) {
   _value = iValue;
+  NotifyIfAsked(iNotify, GetSliderDragNotification());
   return _value;
 }
 
@@ -636,9 +698,10 @@ void ZEPDlgSlider::DumpState(std::string& ioOut) const {
 ZEPDlgIconBox::ZEPDlgIconBox(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
     : ZEPDialog(iParent, iName, iStyle) {}
 
-int ZEPDlgIconBox::SetSelect(int iIndex, int) {
+int ZEPDlgIconBox::SetSelect(int iIndex, int iNotify) {
   if (iIndex < 0 || iIndex >= GetIconCount()) return -1;
   _selected = iIndex;
+  NotifyIfAsked(iNotify, GetIBoxSelectNotification());
   return iIndex;
 }
 

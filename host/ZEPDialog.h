@@ -1,8 +1,9 @@
 // The dialog toolkit: commands, notifications and the widget tree.
 //
 // Headless and single-threaded. Widgets are tree nodes: a widget is created with its
-// parent and owned by it; destroying a parent destroys its children. Programmatic setters
-// never raise notifications; only the user (ZEPDlgDriver) does.
+// parent and owned by it; destroying a parent destroys its children. By default programmatic
+// setters never raise notifications; only the user (ZEPDlgDriver) does. The strict host
+// (ZEPDlgSetup) behaves as a less forgiving real toolkit may.
 #pragma once
 
 #include "ZEPSystem.h"
@@ -26,6 +27,33 @@ using ZEPDlgUnit = int;
 class ZEPCommand;
 class ZEPDialog;
 class ZEPDlgLock;
+
+// How forgiving the toolkit is, for the application and for tests.
+//
+// The default toolkit is kind: setters never notify, an editor notifies once per completed
+// entry, a notification reaches the callbacks of each father with that father as sender, a
+// widget governed by a closed padlock stays disabled whoever asks, and a sender may be
+// destroyed by one of its own callbacks. The strict toolkit does what a real toolkit may do:
+//  - a setter given a non-zero notify flag sends the widget's modify (or select) notification;
+//  - an editor notifies at every keystroke of the user (ZEPDlgDriver::EnterText);
+//  - the callbacks of every father receive the widget that sent the notification (the inner
+//    combo of an application combo, for instance) as sender;
+//  - SetSensitivity sets what it is asked, padlock or not (only AddAssociatedDialog and the
+//    padlock's own changes disable a locked widget);
+//  - a sender destroyed inside one of its own callbacks is a use after free in a real toolkit:
+//    reported on stderr and the process aborts.
+class ZEPDlgSetup {
+public:
+  static void SetStrict(bool iStrict);
+  static bool IsStrict();
+  // Titled sections created from now on have no options frame: GetOptionsFrame answers null,
+  // as a host may for a section it does not show. Off by default, in both modes.
+  static void SetOptionsFramesMissing(bool iMissing);
+  static bool OptionsFramesMissing();
+  // The defaults: strict when the environment variable ZEP_HOST_STRICT is set to a value other
+  // than "" or "0"; options frames present.
+  static void Reset();
+};
 
 class ZEPNotification : public ZEPBaseUnknown {
   ZEP_DECLARE_CLASS
@@ -197,6 +225,11 @@ public:
   // Short kind for dumps ("frame", "check", ...) and the widget's state as " key=value" text.
   virtual const char* KindName() const { return "widget"; }
   virtual void DumpState(std::string& ioOut) const { (void)ioOut; }
+
+protected:
+  // What a setter given iNotify does after its change: sends iNotif on the strict toolkit
+  // when iNotify is not 0; nothing on the default toolkit.
+  void NotifyIfAsked(int iNotify, ZEPNotification* iNotif);
 
 private:
   friend class ZEPDlgLock;
@@ -408,10 +441,8 @@ public:
   // iRed, iGreen, iBlue: the colour shown at first; the last three are the toolkit's.
   ZEPComboColor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle, unsigned int iRed,
                 unsigned int iGreen, unsigned int iBlue, int, int, int);
+  // The inner combo: it sends the selection notification when the user picks a colour.
   ZEPDlgCombo* GetCombo() const { return _pCombo; }
-  // The inner combo's selection notification: it reaches callbacks registered on this combo
-  // too, with this combo as the sender, so a page can subscribe here.
-  ZEPNotification* GetComboSelectNotification() { return _pCombo->GetComboSelectNotification(); }
   // 1 and the colour when one is selected, else 0 with the outputs untouched.
   int GetSelectedColor(unsigned int* oRed, unsigned int* oGreen, unsigned int* oBlue) const;
   int GetSelectedColor(unsigned int* oRed, unsigned int* oGreen, unsigned int* oBlue, ZEPUnicodeString* oName) const;
@@ -472,16 +503,9 @@ public:
   // The last argument of the last SetRange or SetMinMaxStep call.
   int GetRangeFlag() const { return _rangeFlag; }
 
-  void SetValue(double iValue, int iNotify = 1) {
-    _value = iValue;
-    (void)iNotify;
-  }
+  void SetValue(double iValue, int iNotify = 1);
   double GetValue() const { return _value; }
-  float SetCurrentValue(float iValue, int iNotify = 1) {
-    _value = iValue;
-    (void)iNotify;
-    return iValue;
-  }
+  float SetCurrentValue(float iValue, int iNotify = 1);
   float GetCurrentValue() const { return static_cast<float>(_value); }
   // The value brought within the limits, when there are limits.
   double Clamp(double iValue) const;
@@ -507,10 +531,7 @@ class ZEPDlgEditor : public ZEPDlgControl {
   ZEP_DECLARE_CLASS
 public:
   ZEPDlgEditor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
-  void SetText(const ZEPUnicodeString& iText, int iNotify = 1) {
-    _text = iText;
-    (void)iNotify;
-  }
+  void SetText(const ZEPUnicodeString& iText, int iNotify = 1);
   const ZEPUnicodeString& GetText() const { return _text; }
   void SetValue(double iValue, int iNotify = 1);
   void SetVisibleTextWidth(int iWidth) { _textWidth = iWidth; }

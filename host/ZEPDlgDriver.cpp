@@ -67,11 +67,8 @@ bool ZEPDlgDriver::Enter(ZEPDialog* iWidget, double iValue) {
     slider->SendNotification(slider->GetSliderDragNotification());
     return true;
   }
-  if (auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(iWidget)) {
-    editor->SetValue(iValue, 0);
-    editor->SendNotification(editor->GetEditModifyNotification());
-    return true;
-  }
+  if (ZEPSysDynamicCast<ZEPDlgEditor>(iWidget))
+    return EnterText(iWidget, ZEPSysDynamicCast<ZEPDlgEditor>(iWidget)->FormatValue(iValue));
   return false;
 }
 
@@ -79,8 +76,21 @@ bool ZEPDlgDriver::EnterText(ZEPDialog* iWidget, const ZEPUnicodeString& iText) 
   if (!iWidget || !iWidget->IsEffectivelyEnabled()) return false;
   auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(iWidget);
   if (!editor) return false;
-  editor->SetText(iText, 0);
-  editor->SendNotification(editor->GetEditModifyNotification());
+  if (!ZEPDlgSetup::IsStrict() || iText.IsEmpty()) {
+    editor->SetText(iText, 0);
+    editor->SendNotification(editor->GetEditModifyNotification());
+    return true;
+  }
+  // The strict toolkit notifies at each keystroke: the first replaces the whole text (the user
+  // selected it), each next one adds a character at the end of the text the editor holds then,
+  // so that a page which rewrites the text under the cursor sees the typing go on from there.
+  const std::uint64_t serial = editor->GetSerial();
+  for (int i = 0, count = iText.GetLengthInChar(); i < count; ++i) {
+    if (!ZEPCommand::IsLive(editor, serial) || !editor->IsEffectivelyEnabled()) return false;
+    const ZEPUnicodeString key = iText.SubString(i, 1);
+    editor->SetText(i == 0 ? key : editor->GetText() + key, 0);
+    editor->SendNotification(editor->GetEditModifyNotification());
+  }
   return true;
 }
 

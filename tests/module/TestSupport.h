@@ -86,6 +86,7 @@ protected:
     ZEPPLMSetup::Reset();
     ZEPScaleToolboxSetup::Reset();
     ZEPVidSetup::Reset();
+    ZEPDlgSetup::Reset(); // strict or not as the run asks (ZEP_HOST_STRICT)
   }
   // A top-level window that owns what a test builds on it.
   ZEPDlgWindow _root{nullptr, "root", 0};

@@ -16,6 +16,8 @@
 namespace {
 using Services = ZEPDrwSettingsServices;
 
+const char* const kPath = "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEP2DBaseOptDisplayFrm";
+
 ZEPDlgFrame* Section(ZEPDialog* iParent, const char* iName, const char* iIcon, int iRow) {
   auto* section = new ZEPDlgToolsOptionsFrame(iParent, iName, iIcon, *iIcon ? 4 : 6);
   section->SetGridConstraints(static_cast<short>(iRow), 0, 1, 1, 0x1E);
@@ -174,11 +176,11 @@ ZEPDrwLockComboColor* ZEP2DBaseOptDisplayFrm::ColorCombo(ZEPDialog* iFrame, int 
   (this->*Hooks(iSlot).info)(ioInfo);
   auto* combo = new ZEPDrwLockComboColor(iFrame, iName, ioInfo);
   combo->SetGridConstraints(iRow, iColumn, 1, 1, iJustification);
-  if (ZEPComboColor* inner = combo->GetCombo()) {
+  ZEPComboColor* colour = combo->GetCombo();
+  if (ZEPDlgCombo* inner = colour ? colour->GetCombo() : nullptr) {
     combo->SetVisibleTextWidth(8);
-    // The colour combo itself is the sender the value transfer recognises.
-    AddAnalyseNotificationCB(inner, inner->GetComboSelectNotification(),
-                             &ZEP2DBaseOptDisplayFrm::Write, nullptr);
+    // The toolkit combo inside the colour combo sends the selection.
+    AddAnalyseNotificationCB(inner, inner->GetComboSelectNotification(), &ZEP2DBaseOptDisplayFrm::Write, nullptr);
   }
   return _pCmbColor[iSlot] = combo;
 }
@@ -339,9 +341,11 @@ void ZEP2DBaseOptDisplayFrm::BuildDlgAnalysisDisplay(ZEPDlgDialog* iDialog,
   _pCmbPatternContourPitch->SetGridConstraints(0, 1, 1, 1, 0x04);
   _pCmbPatternContourPitch->SetVisibleTextHeight(8);
   _pCmbPatternContourPitch->SetVisibleTextWidth(8);
-  if (ZEPComboWeight* weights = _pCmbPatternContourPitch->GetCombo())
-    AddAnalyseNotificationCB(weights, weights->GetCombo()->GetComboSelectNotification(),
-                             &ZEP2DBaseOptDisplayFrm::Write, nullptr);
+  ZEPComboWeight* weights = _pCmbPatternContourPitch->GetCombo();
+  if (ZEPDlgCombo* inner = weights ? weights->GetCombo() : nullptr)
+    AddAnalyseNotificationCB(inner, inner->GetComboSelectNotification(), &ZEP2DBaseOptDisplayFrm::Write, nullptr);
+  else
+    Check_Pointer_Failed__("pDlgCmb", kPath, __LINE__, nullptr); // the user could never change it
   Services::UpdateCheckButton(_pChk[kSlotPatternContourPitch], _bFlag[kSlotPatternContourPitch]);
   const int thickness = _iValue[kSlotPatternContourPitchThickness];
   Services::UpdateComboThickness(_pCmbPatternContourPitch,

@@ -77,11 +77,11 @@ ZEPDrwLockComboColor* ZEP2DBaseOptGeoFrm::ColorCombo(ZEPDialog* iFrame, const ch
                                                      const ZEPSettingInfo& iInfo) {
   auto* combo = new ZEPDrwLockComboColor(iFrame, iName, iInfo);
   combo->SetGridConstraints(iRow, iColumn, iWidth, 1, 0x1E);
-  if (ZEPComboColor* inner = combo->GetCombo()) {
+  ZEPComboColor* colour = combo->GetCombo();
+  if (ZEPDlgCombo* inner = colour ? colour->GetCombo() : nullptr) {
     combo->SetVisibleTextWidth(8);
-    // The colour combo itself is the sender the value transfer recognises.
-    AddAnalyseNotificationCB(inner, inner->GetComboSelectNotification(), &ZEP2DBaseOptGeoFrm::Write,
-                             nullptr);
+    // The toolkit combo inside the colour combo sends the selection.
+    AddAnalyseNotificationCB(inner, inner->GetComboSelectNotification(), &ZEP2DBaseOptGeoFrm::Write, nullptr);
   }
   return combo;
 }

@@ -23,6 +23,17 @@ template <class C, class F> long ReadIfSender(C* iControl, ZEPCommand* iSender, 
   return iRead(*iControl);
 }
 
+// An application combo (colour, line type, weight, symbol) is a frame around a toolkit combo:
+// a host may send its selection with either of them as sender, and both are this control's.
+template <class C, class F> long ReadIfComboSender(C* iControl, ZEPCommand* iSender, F iRead) {
+  if (!iControl || !iSender) return E_FAIL;
+  if (iSender != iControl->GetDialog()) {
+    auto* applicationCombo = iControl->GetCombo();
+    if (!applicationCombo || iSender != applicationCombo->GetCombo()) return E_FAIL;
+  }
+  return iRead(*iControl);
+}
+
 template <class C, class F> long UpdateIfControl(C* iControl, F iUpdate) {
   if (!iControl) return E_FAIL;
   iUpdate(*iControl);
@@ -122,7 +133,7 @@ long ZEPDrwSettingsServices::GetValueFromCombo(ZEPDrwLockCombo* iControl, ZEPCom
 long ZEPDrwSettingsServices::GetValueFromComboColor(ZEPDrwLockComboColor* iControl,
                                                     ZEPCommand* iSender, int& oRed, int& oGreen,
                                                     int& oBlue) {
-  return ReadIfSender(iControl, iSender, [&](ZEPDrwLockComboColor& c) {
+  return ReadIfComboSender(iControl, iSender, [&](ZEPDrwLockComboColor& c) {
     unsigned int red = 0, green = 0, blue = 0;
     c.GetSelectedColor(&red, &green, &blue);
     if (red > 255 || green > 255 || blue > 255) return E_FAIL;
@@ -135,7 +146,7 @@ long ZEPDrwSettingsServices::GetValueFromComboColor(ZEPDrwLockComboColor* iContr
 
 long ZEPDrwSettingsServices::GetValueFromComboSymbol(ZEPDrwLockComboSymbol* iControl,
                                                      ZEPCommand* iSender, int& oValue) {
-  return ReadIfSender(iControl, iSender, [&](ZEPDrwLockComboSymbol& c) {
+  return ReadIfComboSender(iControl, iSender, [&](ZEPDrwLockComboSymbol& c) {
     oValue = static_cast<int>(c.GetSelect());
     return S_OK;
   });
@@ -151,7 +162,7 @@ long ZEPDrwSettingsServices::GetValueFromIconBox(ZEPDrwLockIconBox* iControl, ZE
 
 long ZEPDrwSettingsServices::GetValueFromLineType(ZEPDrwLockComboDashed* iControl,
                                                   ZEPCommand* iSender, int& oValue) {
-  return ReadIfSender(iControl, iSender, [&](ZEPDrwLockComboDashed& c) {
+  return ReadIfComboSender(iControl, iSender, [&](ZEPDrwLockComboDashed& c) {
     oValue = static_cast<int>(c.GetSelect());
     return S_OK;
   });
@@ -189,7 +200,7 @@ long ZEPDrwSettingsServices::GetValueFromSpinner(ZEPDrwLockSpinner* iControl, ZE
 
 long ZEPDrwSettingsServices::GetValueFromThickness(ZEPDrwLockComboWeight* iControl,
                                                    ZEPCommand* iSender, int& oValue) {
-  return ReadIfSender(iControl, iSender, [&](ZEPDrwLockComboWeight& c) {
+  return ReadIfComboSender(iControl, iSender, [&](ZEPDrwLockComboWeight& c) {
     oValue = static_cast<int>(c.GetSelect());
     return S_OK;
   });
