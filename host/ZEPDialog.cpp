@@ -1,4 +1,5 @@
 #include "ZEPDialog.h"
+#include "ZEPHostExtensions.h"
 #include "ZEPSettings.h"
 
 #include <algorithm>
@@ -714,4 +715,10 @@ int ZEPDlgIconBox::SetSelect(const ZEPString& iIconName, int iNotify) {
 void ZEPDlgIconBox::DumpState(std::string& ioOut) const {
   ioOut += " icons=" + std::to_string(GetIconCount());
   ioOut += " selected=" + (_selected >= 0 ? _icons[static_cast<size_t>(_selected)] : std::string("none"));
+}
+
+// ---- extensions the module requires of its host (ZEPHostExtensions.h) ----------------------------
+
+int ZEPDlgComboGetLineIconName(const ZEPDlgCombo& iCombo, int iIndex, ZEPString& oIconName) {
+  return iCombo.GetLineIconName(oIconName, iIndex);
 }

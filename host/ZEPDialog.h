@@ -362,7 +362,8 @@ public:
   // The text of line iIndex; empty and -1 when there is none.
   int GetLine(ZEPUnicodeString& oText, int iIndex) const;
   // The icon name of line iIndex (empty for a line without icon); empty and -1 when there is
-  // no such line.
+  // no such line. Not in the toolkit contract: the module asks through the host extension
+  // ZEPDlgComboGetLineIconName (ZEPHostExtensions.h); the application may use it directly.
   int GetLineIconName(ZEPString& oIconName, int iIndex) const;
   void ClearSelect() { _selected = -1; }
   void SetVisibleTextWidth(int iWidth) { _textWidth = iWidth; }

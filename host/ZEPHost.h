@@ -14,3 +14,4 @@
 #include "ZEPPLMServices.h"
 #include "ZEPDfuScaleToolbox.h"
 #include "ZEPVidDialogs.h"
+#include "ZEPHostExtensions.h"

@@ -19,6 +19,8 @@ public:
   // Who locked the setting and where, shown by the padlock.
   void SetLockText(const std::string& iText) { _lockText = iText; }
   const std::string& GetLockText() const { return _lockText; }
+  // Not in the settings contract (a record is only constructed and destroyed there): for the
+  // application, which refills one record; the module uses a fresh record instead.
   void Reset() {
     _locked = false;
     _lockText.clear();

@@ -132,16 +132,9 @@ ZEPCommand* ZEPVidFraWindow::GetParentCommand() const {
   return static_cast<ZEPCommand*>(_parent.Resolve());
 }
 
-const ZEPSYPEvent& ZEPVidFraWindow::Closed() {
-  static const ZEPSYPEvent event("ZEPVidFraWindow.Closed");
-  return event;
-}
-
 void ZEPVidFraWindow::CloseItself() {
   _visible = false;
   _destructionRequested = true;
-  ZEPSYPEventArgs args;
-  Raise(Closed(), Config().withoutArgs ? nullptr : &args);
 }
 
 std::vector<ZEPVidFraWindow*> ZEPVidFraWindow::Windows() {

@@ -119,9 +119,6 @@ public:
   ZEPCommand* GetParentCommand() const;
   const std::string& GetName() const { return _name; }
 
-  // Raised when the window ends on its own (its host-side accept, or a reject nobody handled).
-  static const ZEPSYPEvent& Closed();
-
   // The windows not yet destroyed, oldest first.
   static std::vector<ZEPVidFraWindow*> Windows();
   static void RunDelayedDestructions();
@@ -129,7 +126,9 @@ public:
 protected:
   ZEPVidFraWindow(ZEPCommand* iParent, const std::string& iName);
   void SetApplicativeWidget(ZEPVidWidget* iContent) { _pContent = iContent; }
-  // Hides the window, asks for its destruction and raises Closed.
+  // The window ends on its own (its host-side accept, or a reject nobody handled): hidden and
+  // destroyed at the next idle time. Nobody is told; a holder notices the end through a weak
+  // reference.
   void CloseItself();
 
 private:

@@ -51,6 +51,7 @@ private:
   void RemovePLMStandard();
   void ClosePLMChooser(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
   void ReleasePLMChooser();
+  void ReleasePLMChooserAtIdle();
   // Index of the current range in the ratio array.
   int Index() const { return _currentRange - 1; }
 

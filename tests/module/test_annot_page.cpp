@@ -127,7 +127,6 @@ TEST_F(AnnotPage, EventsAfterThePageIsGoneDoNothing) {
     // The host still has the dialog until idle time; its events find no page.
     ZEPSYPEventArgs args;
     dialog->Raise(ZEPVidFraDialog::RejectButtonClicked(), &args);
-    dialog->Raise(ZEPVidFraWindow::Closed(), &args);
     if (ZEPVidWidget* panel = dialog->GetApplicativeWidget())
       panel->Raise(ZEPDbsManageCustomListVID::AcceptBtnPressed(), &args);
     EXPECT_FALSE(args.IsConsumed());

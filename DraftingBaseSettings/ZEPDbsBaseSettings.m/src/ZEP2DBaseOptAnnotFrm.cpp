@@ -108,6 +108,7 @@ void ZEP2DBaseOptAnnotFrm::Build() {
 
 void ZEP2DBaseOptAnnotFrm::BuildCalloutCreation(ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "toolCalloutCreation", "I_D3M_CalloutCreation", 0);
+  if (!frame) return; // a section the host does not show has no controls
   Label(frame, "lblCalloutSizeOverrun", 1, 0);
   GetSysCalloutSizeOverrunInfo(ioInfo);
   _pSpnCalloutSizeOverrun = new ZEPDrwLockSpinner(frame, "edtCalloutSizeOverrun", ioInfo, 0x60000);
@@ -125,6 +126,7 @@ void ZEP2DBaseOptAnnotFrm::BuildCalloutCreation(ZEPSettingInfo& ioInfo) {
 
 void ZEP2DBaseOptAnnotFrm::BuildAnnotationCreation(ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frameAnnotCreation", "I_D3M_Text", 0);
+  if (!frame) return;
   Check(frame, kSlotTextAlongRef, "TextSnappingOn", 0, 0, 1, ioInfo);
   Label(frame, "labelSnappingOn", 1, 1);
   auto* snapping = new ZEPDlgFrame(frame, "frmAnnotCreation", 0x80001);
@@ -143,12 +145,14 @@ void ZEP2DBaseOptAnnotFrm::BuildAnnotationCreation(ZEPSettingInfo& ioInfo) {
 
 void ZEP2DBaseOptAnnotFrm::BuildLegendTable() {
   ZEPDlgFrame* frame = Section(this, "frmLegendTable", "I_D3M_LegendTable", 1);
+  if (!frame) return;
   (new ZEPDlgLabel(frame, "lblTableLayout", 0))->SetGridConstraints(0, 0, 1, 1, 0x1E);
   _pPushLegendTableLayout = MoreButton(frame, "pushLegendTableLayout", 0);
 }
 
 void ZEP2DBaseOptAnnotFrm::BuildTables(ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frmTable", "I_D3M_Table", 2);
+  if (!frame) return;
   Check(frame, kSlotRecomputeTable, "chkTableResize", 0, 0, 2, ioInfo);
   Check(frame, kSlotPreventTableSplit, "chkTableAutoSplit", 1, 0, 2, ioInfo);
   Label(frame, "lblTableSortCustomLists", 1, 2);
@@ -157,6 +161,7 @@ void ZEP2DBaseOptAnnotFrm::BuildTables(ZEPSettingInfo& ioInfo) {
 
 void ZEP2DBaseOptAnnotFrm::BuildAreaFill(ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frmAreaFill", "I_D3M_AreaFill", 3);
+  if (!frame) return;
   Check(frame, kSlotAskForDelSupport, "chkAskForDelSupport", 0, 0, 2, ioInfo);
   Label(frame, "lblAFOptimForGeom", 1, 1, 2);
   Label(frame, "invLock", 0, 2);
@@ -196,9 +201,9 @@ void ZEP2DBaseOptAnnotFrm::UpdateWidgets() {
     if (_iAreaFillOptimizationMode == 0) _pRadOptimGenAndGeo->SetState(ZEPDlgChecked, 0);
     if (_iAreaFillOptimizationMode == 1) _pRadOptimImport->SetState(ZEPDlgChecked, 0);
   }
-  // Set with notification, as the host asks; the toolkit's setters never notify, so opening
-  // the page writes nothing.
-  if (_pSpnCalloutSizeOverrun) _pSpnCalloutSizeOverrun->SetValue(_dCalloutSizeOverrun * 0.001, 1);
+  // Shown without notification: a toolkit that honours the flag would otherwise have the page
+  // write, on opening, the stored overrun rounded through metres (0.9 becomes 0.8999999999999999).
+  if (_pSpnCalloutSizeOverrun) _pSpnCalloutSizeOverrun->SetValue(_dCalloutSizeOverrun * 0.001, 0);
 }
 
 void ZEP2DBaseOptAnnotFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
@@ -283,8 +288,8 @@ void ZEP2DBaseOptAnnotFrm::NotifPush(ZEPCommand* iSender, ZEPNotification*, void
   } else {
     return;
   }
-  // A dialog that ends on its own (accepted on the host's side) must free the buttons too.
-  Subscribe(_pFraDialog, ZEPVidFraWindow::Closed());
+  // A dialog that ends on its own (accepted on the host's side) frees the buttons once the
+  // host has destroyed it: OpenDialog finds it gone.
   _pFraDialog->SetLifeCycle(2);
   _pFraDialog->SetVisibleFlag(1);
 }

@@ -358,13 +358,14 @@ void ZEP2DBaseOptDimFrm::NotifPush(ZEPCommand* iSender, ZEPNotification*, void*)
     _dlgAssoc3D.Open(this, &ZEP2DBaseOptDimFrm::BuildDlgAssoc3D, &ZEP2DBaseOptDimFrm::CloseDlg);
 }
 
-void ZEP2DBaseOptDimFrm::BuildDlgAssoc3D(ZEPDlgDialog* iDialog, ZEPSettingInfo& ioInfo) {
+// Each control of the dialog gets a record of its own, fresh whatever an earlier hook left.
+void ZEP2DBaseOptDimFrm::BuildDlgAssoc3D(ZEPDlgDialog* iDialog, ZEPSettingInfo&) {
   auto* force2DSection = new ZEPDlgToolsOptionsFrame(iDialog, "frameDimAssoc3D", "I_D3M_Dim", 4);
   force2DSection->SetGridConstraints(0, 0, 1, 1, kCell);
   if (ZEPDlgFrame* options = force2DSection->GetOptionsFrame()) {
-    ioInfo.Reset();
-    GetSysDimAssoc3DModInfo(ioInfo);
-    auto* force2DLock = new ZEPDrwLockFrame(options, "_frameDimForce2D", ioInfo, 0x80001);
+    ZEPSettingInfo info;
+    GetSysDimAssoc3DModInfo(info);
+    auto* force2DLock = new ZEPDrwLockFrame(options, "_frameDimForce2D", info, 0x80001);
     force2DLock->SetGridConstraints(0, 0, 1, 1, kCell);
     if (ZEPDialog* radios = force2DLock->GetDialog()) {
       const char* const names[] = {"_radioDimForce2DAlways", "_radioDimForce2DWhenPb",
@@ -384,10 +385,9 @@ void ZEP2DBaseOptDimFrm::BuildDlgAssoc3D(ZEPDlgDialog* iDialog, ZEPSettingInfo& 
   auto* approxSection = new ZEPDlgToolsOptionsFrame(iDialog, "frameAssocDimApprox", "", 2);
   approxSection->SetGridConstraints(1, 0, 1, 1, kCell);
   if (ZEPDlgFrame* options = approxSection->GetOptionsFrame()) {
-    ioInfo.Reset(); // a record of its own, whatever the first hook left
-    GetSysAssocDimOnApproximateInfo(ioInfo);
-    _pChkAssocDimOnApproximate =
-        new ZEPDrwLockCheckButton(options, "chkAssocDimOnApproximate", ioInfo, 0);
+    ZEPSettingInfo info;
+    GetSysAssocDimOnApproximateInfo(info);
+    _pChkAssocDimOnApproximate = new ZEPDrwLockCheckButton(options, "chkAssocDimOnApproximate", info, 0);
     _pChkAssocDimOnApproximate->SetGridConstraints(0, 1, 1, 1, kCell);
     AddAnalyseNotificationCB(_pChkAssocDimOnApproximate->GetDialog(),
                              _pChkAssocDimOnApproximate->GetChkBModifyNotification(),

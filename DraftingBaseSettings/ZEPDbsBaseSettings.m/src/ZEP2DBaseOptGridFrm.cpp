@@ -187,8 +187,9 @@ void ZEP2DBaseOptGridFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
   }
   if (Services::GetValueFromSpinner(_pSpnSpacingH, iSender, kToMillimetres, _dPrimSpaceH[i]) == S_OK) {
     SetSysPrimSpaceH(_dPrimSpaceH, kRangeCount);
-    // Without distortion the vertical spinner mirrors the horizontal one (not written).
-    if (!_bAllowDistortions[i] && _pSpnSpacingV) _pSpnSpacingV->SetValue(_dPrimSpaceH[i] * kToMetres, 1);
+    // Without distortion the vertical spinner mirrors the horizontal one, unwritten: shown
+    // without notification, or a toolkit that honours the flag would have it written.
+    if (!_bAllowDistortions[i] && _pSpnSpacingV) _pSpnSpacingV->SetValue(_dPrimSpaceH[i] * kToMetres, 0);
     return;
   }
   if (_pSpnGraduationH && iSender && iSender == _pSpnGraduationH->GetDialog()) {
@@ -199,7 +200,7 @@ void ZEP2DBaseOptGridFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
       SetSysGradH(_iGradH, kRangeCount);
     }
     if (!_bAllowDistortions[i] && _pSpnGraduationV && Truncate(_pSpnGraduationV->GetCurrentValue()) != _iGradH[i])
-      _pSpnGraduationV->SetCurrentValue(static_cast<float>(_iGradH[i]), 1);
+      _pSpnGraduationV->SetCurrentValue(static_cast<float>(_iGradH[i]), 0);
     return;
   }
   if (Services::GetValueFromCheckButton(_pChkDistortions, iSender, _bAllowDistortions[i]) == S_OK) {
@@ -209,8 +210,8 @@ void ZEP2DBaseOptGridFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
     if (_pSpnGraduationV) _pSpnGraduationV->SetSensitivity(distorted ? ZEPDlgEnable : ZEPDlgDisable);
     // Turned off: the vertical controls show the horizontal values again.
     if (!distorted) {
-      if (_pSpnSpacingV) _pSpnSpacingV->SetValue(_dPrimSpaceH[i] * kToMetres, 1);
-      if (_pSpnGraduationV) _pSpnGraduationV->SetCurrentValue(static_cast<float>(_iGradH[i]), 1);
+      if (_pSpnSpacingV) _pSpnSpacingV->SetValue(_dPrimSpaceH[i] * kToMetres, 0);
+      if (_pSpnGraduationV) _pSpnGraduationV->SetCurrentValue(static_cast<float>(_iGradH[i]), 0);
     }
     return;
   }

@@ -24,6 +24,26 @@ const char* const kDatabaseIcon = "I_D3M_Database";
 
 unsigned long Sensitivity(bool iEnabled) { return iEnabled ? ZEPDlgEnable : ZEPDlgDisable; }
 
+// Holds the last reference of a closed chooser until the next idle time: the chooser's command
+// is the sender whose notification is being handled when the page lets go of the chooser, and
+// must outlive that notification. A hidden child of the page, destroyed by the toolkit.
+class ChooserRelease : public ZEPDlgFrame {
+public:
+  ChooserRelease(ZEPDialog* iPage, ZEPIPLMChooser* iChooser)
+      : ZEPDlgFrame(iPage, "PLMChooserRelease", 0x80001), _pChooser(iChooser) {
+    SetVisibility(ZEPDlgHide);
+    RequestDelayedDestruction();
+  }
+  ~ChooserRelease() override {
+    if (_pChooser) _pChooser->Release();
+  }
+  ChooserRelease(const ChooserRelease&) = delete;
+  ChooserRelease& operator=(const ChooserRelease&) = delete;
+
+private:
+  ZEPIPLMChooser* _pChooser;
+};
+
 // The PLM flag as stored; 0 when the hook fails.
 template <class Page, class Getter> unsigned char ReadFlag(Page* iPage, Getter iGetter) {
   unsigned char flag = 0;
@@ -298,7 +318,7 @@ void ZEP2DBaseOptMainFrm::WriteStandard() {
   ZEPUnicodeString text;
   ZEPString icon;
   pCmb->GetLine(text, selected);
-  pCmb->GetLineIconName(icon, selected);
+  ZEPDlgComboGetLineIconName(*pCmb, selected, icon); // a host extension (ZEPHostExtensions.h)
   const bool isPLM = icon == kDatabaseIcon;
 
   ZEPUnicodeString name = text;
@@ -343,8 +363,10 @@ void ZEP2DBaseOptMainFrm::WriteScaleRatio() {
     _dScaleRatio[Index()] = value;
     SetSysScaleRatio(_dScaleRatio, kRangeCount);
   }
-  // A refused entry gives way to the stored ratio.
-  UpdateScaleRatioEditors();
+  // The text stays as the user left it: a toolkit may notify at every keystroke, and an entry
+  // refused now ("1:", "0.00") may be the start of a good one. The decimal editor shows the
+  // ratio in effect; the ratio editor shows it again when the range changes.
+  _pEdtScaleRatioDec->SetValue(_dScaleRatio[Index()], 0);
 }
 
 // ---- PLM standards ------------------------------------------------------------------------------
@@ -368,7 +390,11 @@ void ZEP2DBaseOptMainFrm::OpenPLMChooser() {
     return Check_Pointer_Failed__("_pPLMObjectChooser", kPath, __LINE__, nullptr);
 
   ZEPIType_var spType;
-  ZEPCkeTypeProtectedServices::RetrieveKnowledgeType("DIFStandardRep", spType);
+  if (FAILED(ZEPCkeTypeProtectedServices::RetrieveKnowledgeType("DIFStandardRep", spType)) || !spType) {
+    // A chooser given no type to choose from would offer nothing the page can take.
+    Check_Pointer_Failed__("spType", kPath, __LINE__, nullptr);
+    return ReleasePLMChooser();
+  }
   ZEPListValZEPIType_var types;
   types.Append(spType);
   _pPLMObjectChooser->SetTypes(types);
@@ -397,6 +423,16 @@ void ZEP2DBaseOptMainFrm::OpenPLMChooser() {
 void ZEP2DBaseOptMainFrm::ReleasePLMChooser() {
   if (!_pPLMObjectChooser) return;
   _pPLMObjectChooser->Release();
+  _pPLMObjectChooser = nullptr;
+}
+
+// Hidden at once; its command no longer reaches this page, and the chooser is released at the
+// next idle time, once the notification its command is sending is over.
+void ZEP2DBaseOptMainFrm::ReleasePLMChooserAtIdle() {
+  if (!_pPLMObjectChooser) return;
+  _pPLMObjectChooser->SetVisibility(ZEPDlgHide);
+  if (ZEPCommand* command = _pPLMObjectChooser->GetCommand()) command->SetFather(nullptr);
+  new ChooserRelease(this, _pPLMObjectChooser);
   _pPLMObjectChooser = nullptr;
 }
 
@@ -463,8 +499,7 @@ void ZEP2DBaseOptMainFrm::ClosePLMChooser(ZEPCommand*, ZEPNotification* iNotif, 
     if (!iNotif->IsEqual(pNotif))
       Check_TRUE_Failed__("iNotif->IsEqual(pNotif)", kPath, __LINE__, nullptr);
   }
-  _pPLMObjectChooser->SetVisibility(ZEPDlgHide);
-  ReleasePLMChooser();
+  ReleasePLMChooserAtIdle();
 }
 
 void ZEP2DBaseOptMainFrm::RemovePLMStandard() {
