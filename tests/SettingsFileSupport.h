@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 #include "ZEPAppCli.h"
+#include "ZEPAppRender.h"
+#include "ZEPAppSession.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "ZEPAppPages.h"
 #include "ZEPAppRender.h"
 #include "ZEPAppServe.h"
+#include "ZEPAppSession.h"
 #include "ZEPAppSettingsFile.h"
 #include "ZEPAppSettingsRules.h"
 #include "ZEPAppSketcher.h"
@@ -27,21 +28,9 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Pad(const std::string& s, std::size_t iWidth) {
   const std::size_t w = TextWidth(s);
   return w >= iWidth ? s : s + std::string(iWidth - w, ' ');
-}
-
-std::string ScaleName(int iRange) {
-  ZEPICkeScalesServices_var scales = ZEPGlobalFunctions2::GetScalesServices();
-  return scales ? scales->GetScaleName(static_cast<ZEPCkeScale>(iRange)).str()
-                : std::to_string(iRange);
 }
 
 // What the command line asked for.
@@ -81,234 +70,32 @@ int TakeKey(Request& ioRequest, std::size_t iMin, std::size_t iMax, std::ostream
   return kExitOk;
 }
 
-const char* KindName(ZEPAppKind iKind) {
-  switch (iKind) {
-  case ZEPAppKind::Check:
-    return "check";
-  case ZEPAppKind::Spinner:
-    return "spinner";
-  case ZEPAppKind::Combo:
-    return "combo";
-  case ZEPAppKind::Choice:
-    return "choice";
-  case ZEPAppKind::Push:
-    return "button";
-  case ZEPAppKind::Editor:
-    return "editor";
-  case ZEPAppKind::Other:
-    break;
-  }
-  return "other";
-}
-
-// Whether a row of the settings table holds one text rather than a list of texts.
-bool IsSingleText(const ZEPAppSetting& iSetting) {
-  return StoredKindOf(iSetting) == ZEPAppStored::Text;
-}
-
-// A value as JSON: numbers in an array, one text as a string, a list of texts as an array of
-// strings. iSingleText: the value is one text.
-nlohmann::json ValueJson(const ZEPAppValue& iValue, bool iSingleText) {
-  if (const auto* texts = std::get_if<std::vector<std::string>>(&iValue); texts && iSingleText)
-    return texts->empty() ? std::string() : texts->front();
-  return std::visit([](const auto& v) { return nlohmann::json(v); }, iValue);
-}
-
-// The values a repository reads for an attribute, as JSON; null when it has none.
-nlohmann::json StoredJson(const ZEPAppSetting& iSetting) {
-  const ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(iSetting.repository.c_str());
-  const ZEPAppValue* value = repo ? repo->Effective(iSetting.stored) : nullptr;
-  if (!value) return nullptr;
-  return ValueJson(*value, IsSingleText(iSetting));
-}
-
-// A value as text: numbers in the shortest forms that read back exactly, on one line; texts as
-// they are, one a line.
-std::string ValueText(const nlohmann::json& iValue) {
-  if (iValue.is_string()) return iValue.get<std::string>();
-  std::string text;
-  for (const auto& v : iValue)
-    text += v.is_string() ? (text.empty() ? "" : "\n") + v.get<std::string>()
-                          : (text.empty() ? "" : " ") + FormatNumber(v.get<double>());
-  return text;
-}
-
-// The stored values as text.
-std::string StoredText(const ZEPAppSetting& iSetting) { return ValueText(StoredJson(iSetting)); }
-
-// The application's default of a row, as JSON.
-nlohmann::json DefaultJson(const ZEPAppSetting& iSetting) {
-  if (!iSetting.text) return iSetting.defaults;
-  return ValueJson(iSetting.texts, IsSingleText(iSetting));
-}
-
-// Every row of the settings table a control of the page shows, its first row first: the
-// standard combo shows the name, its source flag and the two PLM lists. Empty for a control
-// that stores nothing.
-std::vector<const ZEPAppSetting*> RowsOf(const ZEPAppPage& iPage, const std::string& iControl) {
-  std::vector<const ZEPAppSetting*> rows;
-  const ZEPAppSetting* first = SettingOf(iPage, iControl);
-  if (!first) return rows;
-  for (const ZEPAppSetting& s : AppSettings())
-    if (s.page == first->page && s.control == first->control) rows.push_back(&s);
-  return rows;
-}
-
-// The row a request names: its stored attribute when it gave one, else the control's first.
-const ZEPAppSetting* RowOf(const ZEPAppPage& iPage, const std::string& iControl, const std::string& iAttribute) {
-  for (const ZEPAppSetting* s : RowsOf(iPage, iControl))
-    if (s->stored == iAttribute) return s;
-  return SettingOf(iPage, iControl);
-}
-
 } // namespace
-
-nlohmann::json ControlJson(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
-                           const ZEPAppControl& iControl, const ZEPAppSetting* iSetting) {
-  const ZEPAppSetting* setting = iSetting ? iSetting : SettingOf(iPage, iControl.name);
-  nlohmann::json j = {{"page", iPage.name},
-                      {"control", iControl.name},
-                      {"key", iPage.name + "." + iControl.name},
-                      {"title", iControl.Title()},
-                      {"kind", KindName(iControl.Kind())},
-                      {"section", iControl.section},
-                      {"shown", iControl.Shown()},
-                      {"locked", iControl.Locked()},
-                      {"lockedBy", iControl.LockText()},
-                      {"enabled", !iControl.Disabled()},
-                      {"whyNot", WhyRefused(iControls, iControl)}};
-  j["attribute"] = setting ? nlohmann::json(setting->stored) : nlohmann::json(nullptr);
-  if (setting) {
-    j["repository"] = setting->repository;
-    j["stored"] = StoredJson(*setting);
-    j["default"] = DefaultJson(*setting);
-  }
-  return j;
-}
-
-bool PrepareChooser(const ZEPAppControl& iControl, const std::string& iPLMRepository, ZEPAppOutcome& oOutcome) {
-  if (iControl.name != "pusStandardPLMAdd") return true;
-  std::string error;
-  if (LoadPLMRepository(iPLMRepository, error)) return true;
-  oOutcome.code = kExitFile;
-  oOutcome.message = "the PLM repository cannot be used: " + error + "\nnothing was changed";
-  return false;
-}
-
-long LoadSettingsFiles(ZEPAppSettingsFile& ioFile, const ZEPAppSettingsPaths& iPaths) {
-  ioFile.SetRules(AppSettingRules());
-  const long rc = ioFile.Load(iPaths.user, iPaths.admin);
-  for (const std::string& name : AppRepositories())
-    ioFile.OpenSettings(name);
-  ioFile.OpenPreferences("DraftingOptions"); // where dialogs keep their places
-  ApplyDefaults();
-  return rc;
-}
-
-ZEPAppOutcome ChangeSetting(ZEPAppSettingsFile& ioFile, const std::vector<ZEPAppControl>& iControls,
-                            const ZEPAppControl& iControl, const std::string& iValue,
-                            const std::string& iPLMRepository) {
-  ZEPAppOutcome outcome;
-  if (!PrepareChooser(iControl, iPLMRepository, outcome)) return outcome;
-  outcome = OperateControl(iControls, iControl, iValue);
-  CloseSubDialog(iControl); // as the user closes the dialog the change was made in
-  if (outcome.code == kExitOk && outcome.changed && FAILED(ioFile.SaveAll())) {
-    outcome.code = kExitFile;
-    outcome.message = "the change was not saved: " + ioFile.LastError();
-  }
-  return outcome;
-}
-
-ZEPAppRenderPage RenderedPage(const ZEPAppPage& iPage, ZEPDlgFrame* iFrame,
-                              const std::vector<ZEPAppControl>& iControls) {
-  ZEPAppRenderPage shown;
-  shown.name = iPage.name;
-  shown.title = iPage.title;
-  shown.frame = iFrame;
-  if (int range = ShownRange(iControls))
-    shown.note = std::string(iPage.name == "main" ? "Scale ratio" : "Spacing and graduations") + " of the " +
-                 ScaleName(range) + " scale range";
-  for (const ZEPAppControl& c : iControls)
-    if (c.opener && (shown.dialogs.empty() || shown.dialogs.back().dialog != c.subDialog))
-      shown.dialogs.push_back({c.opener, c.subDialog});
-  for (const ZEPAppControl& c : iControls) shown.whyNot[c.inner] = WhyRefused(iControls, c);
-  return shown;
-}
 
 namespace {
 
-// One run of the application: the settings files, the repositories bound to them and the
-// pages opened on a top-level window.
+// One run of the application: the session, with what it reports said on the error stream.
 class Session {
 public:
   Session(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
-  ~Session() {
-    _pRoot.reset(); // the pages go before the repositories they are bound to
-    ZEPDlgDriver::Idle();
-  }
 
   // Loads the files. Values that are not used are reported; a faulty file is reported and a
   // command that writes stops there (a faulty administrator's file stops every write).
   int Start(const Request& iRequest, bool iWrites) {
-    _paths = ResolveSettingsPaths(iRequest.settings, iRequest.admin);
-    const long rc = LoadSettingsFiles(_file, _paths);
-    _plmPath = ResolvePLMRepository(iRequest.plm);
-    if (const std::string why = UseStandardsFolder(ResolveStandardsFolder(iRequest.standards)); !why.empty())
-      _err << "warning: " << why << "\n";
-    _pRoot = std::make_unique<ZEPDlgWindow>(nullptr, "DraftingOptions", 0);
-    for (const ZEPAppFileError& w : _file.LoadWarnings())
-      _err << "warning: " << w.Text() << "\n";
-    for (const std::string& w : DisagreeingSettings()) _err << "warning: " << w << "\n";
-    if (SUCCEEDED(rc)) return kExitOk;
-    // A file that cannot be read at all (a FIFO, a device, too large) is not shown around.
-    bool userFaulty = false, unreadable = false;
-    for (const ZEPAppFileError& e : _file.LoadErrors()) {
-      userFaulty = userFaulty || e.path == _paths.user;
-      unreadable = unreadable || e.unreadable;
-    }
-    for (const ZEPAppFileError& e : _file.LoadErrors())
-      _err << (iWrites || unreadable ? "error: " : "warning: ") << e.Text() << "\n";
-    if (iWrites || unreadable) {
-      _err << "error: nothing was changed; correct or remove the faulty file, then try again\n";
-      return kExitFile;
-    }
-    if (userFaulty) _err << "warning: the values shown leave the faulty file out\n";
-    if (_file.AdminFault())
-      _err << "warning: no change is accepted until the administrator's file is corrected; the locks "
-              "shown are those that could be read\n";
-    return kExitOk;
+    std::vector<ZEPAppReport> report;
+    const int rc = _session.Start({iRequest.settings, iRequest.admin, iRequest.standards, iRequest.plm}, iWrites, report);
+    for (const ZEPAppReport& r : report) _err << (r.error ? "error: " : "warning: ") << r.text << "\n";
+    return rc;
   }
 
   // The page of that name, or null after listing the valid ones.
-  const ZEPAppPage* Page(const std::string& iName) {
-    if (const ZEPAppPage* page = FindPage(Lower(iName))) return page;
-    std::vector<std::string> names;
-    for (const ZEPAppPage& p : AppPages()) names.push_back(p.name);
-    _err << "error: unknown page " << Quoted(iName) << "." << DidYouMean(iName, names) << " The pages are:";
-    for (const std::string& name : names) _err << " " << name;
-    _err << "\n";
-    return nullptr;
-  }
-
-  // Builds and initialises the page once; a page opened again reads the repositories anew.
-  ZEPDlgFrame* Open(const ZEPAppPage& iPage, bool iAfresh = false) {
-    auto it = _opened.find(iPage.name);
-    if (it != _opened.end() && !iAfresh) return it->second;
-    if (it != _opened.end()) delete it->second;
-    return _opened[iPage.name] = iPage.open(_pRoot.get());
-  }
-
+  const ZEPAppPage* Page(const std::string& iName) { return Said(_session.Page(iName, _error)); }
+  ZEPDlgFrame* Open(const ZEPAppPage& iPage, bool iAfresh = false) { return _session.Open(iPage, iAfresh); }
   // The controls of an opened page showing iRange (0: as it opened).
   int Controls(const ZEPAppPage& iPage, int iRange, std::vector<ZEPAppControl>& oControls) {
-    oControls = PageControls(Open(iPage), iPage.dialogButtons);
-    if (iRange == 0) return kExitOk;
-    if (ShownRange(oControls) == 0) {
-      _err << "error: --range applies to the pages with a scale range only (grid, main)\n";
-      return kExitUsage;
-    }
-    const ZEPAppOutcome outcome = SelectRange(oControls, iRange);
-    if (outcome.code != kExitOk) _err << "error: " << outcome.message << "\n";
-    return outcome.code;
+    const int rc = _session.Controls(iPage, iRange, oControls, _error);
+    if (rc != kExitOk) _err << "error: " << _error << "\n";
+    return rc;
   }
 
   // Loads the files, then finds the request's page (showing its range) and, when asked, its
@@ -326,21 +113,7 @@ public:
 
   const ZEPAppControl* Control(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
                                const std::string& iName) {
-    if (const ZEPAppControl* control = FindPageControl(iControls, iName)) return control;
-    std::vector<std::string> names;
-    for (const ZEPAppControl& c : iControls) names.push_back(c.name);
-    _err << "error: unknown control " << Quoted(iName) << " on page " << iPage.name << "."
-         << DidYouMean(iName, names) << " Its controls are:\n";
-    std::size_t width = 0;
-    for (const ZEPAppControl& c : iControls)
-      width = std::max(width, c.name.size());
-    for (const ZEPAppControl& c : iControls)
-      _err << "  " << Pad(c.name, width) << "  " << c.Title() << "\n";
-    for (const ZEPAppControl& c : iControls)
-      if (c.Kind() == ZEPAppKind::Push && c.Disabled())
-        _err << "the controls of the dialog of " << Quoted(c.Title())
-             << " are not listed: " << WhyRefused(iControls, c) << "\n";
-    return nullptr;
+    return Said(ZEPAppSession::Control(iPage, iControls, iName, _error));
   }
 
   // The page as lines: section titles, then each control's title, value and marks.
@@ -387,27 +160,30 @@ public:
     }
   }
 
-  ZEPAppSettingsFile& File() { return _file; }
-  const ZEPAppSettingsPaths& Paths() const { return _paths; }
+  ZEPAppSession& Core() { return _session; }
+  ZEPAppSettingsFile& File() { return _session.File(); }
+  const ZEPAppSettingsPaths& Paths() const { return _session.Paths(); }
 
   // Reads the PLM repository for the chooser, before a control that opens it is operated; a
   // non-zero exit code after saying why the file cannot be used.
   int PrepareChooser(const ZEPAppControl& iControl) {
     ZEPAppOutcome outcome;
-    if (zepapp::PrepareChooser(iControl, _plmPath, outcome)) return kExitOk;
+    if (_session.PrepareChooser(iControl, outcome)) return kExitOk;
     _err << "error: " << outcome.message << "\n";
     return outcome.code;
   }
-  const std::string& PLMRepository() const { return _plmPath; }
 
 private:
-  std::string _plmPath;
+  // Says the error of a look-up that found nothing.
+  template <class T> T* Said(T* iFound) {
+    if (!iFound) _err << "error: " << _error << "\n";
+    return iFound;
+  }
+
   std::ostream& _out;
   std::ostream& _err;
-  ZEPAppSettingsPaths _paths;
-  ZEPAppSettingsFile _file;
-  std::unique_ptr<ZEPDlgWindow> _pRoot;
-  std::map<std::string, ZEPDlgFrame*> _opened;
+  ZEPAppSession _session;
+  std::string _error;
 };
 
 std::string Described(const std::string& iPath, const char* iNone) {
@@ -526,7 +302,7 @@ int Set(const Request& iRequest, std::ostream& out, std::ostream& err) {
   const ZEPAppControl* control = nullptr;
   if (int rc = session.Target(iRequest, true, page, controls, &control)) return rc;
   const int range = ShownRange(controls);
-  const ZEPAppOutcome outcome = ChangeSetting(session.File(), controls, *control, iRequest.value, session.PLMRepository());
+  const ZEPAppOutcome outcome = session.Core().Change(controls, *control, iRequest.value);
   if (outcome.code != kExitOk) {
     err << "error: " << outcome.message << (outcome.code == kExitFile ? "\n" : "\nnothing was changed\n");
     return outcome.code;
@@ -951,11 +727,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return Administer(r, r.remove ? ZEPAppAdminAction::RemoveDefault : ZEPAppAdminAction::Default, out, err);
   }
   return Overview(r, out, err);
-}
-
-void CloseRepositories() {
-  ZEPSysSettingRepository::CloseAll();
-  ZEPSysPreferenceRepository::CloseAll();
 }
 
 } // namespace

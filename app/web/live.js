@@ -1,29 +1,5 @@
-#include "ZEPAppServePage.h"
-
-namespace zepapp {
-
-namespace {
-
-const char* const kLiveStyle = R"CSS(
-[data-control]{cursor:pointer}
-[data-control]:focus-visible{outline:2px solid #3f6fb0;outline-offset:1px}
-.push.disabled{pointer-events:auto}
-.dialog>.buttons{display:none}
-.live-status{margin:0 0 8px;padding:4px 8px;border-radius:3px;font-size:12px;color:#3d4752;background:#e2e7ee}
-.live-status.error{background:#fde2e0;color:#8a1c12;font-weight:600}
-.live-bubble{position:absolute;z-index:40;pointer-events:none;max-width:380px;padding:4px 8px;border-radius:4px;font-size:12px;line-height:1.3;white-space:pre-line;box-shadow:0 2px 8px rgba(0,0,0,.25)}
-.live-bubble.refused{background:#fde2e0;color:#8a1c12;border:1px solid #d9857b}
-.live-bubble.note{background:#e6f2e6;color:#1f4d1f;border:1px solid #8fbf8f}
-.live-menu{position:absolute;z-index:50;min-width:140px;max-height:50vh;overflow:auto;background:#fff;border:1px solid #7a8390;border-radius:3px;box-shadow:0 4px 14px rgba(0,0,0,.3)}
-.live-menu div{padding:3px 10px;white-space:nowrap;cursor:pointer}
-.live-menu div:hover,.live-menu div.sel{background:#dbe6f5}
-.live-menu input{margin:4px 10px}
-input.live-edit{width:110px;font:inherit;border:none;outline:none;padding:2px 6px;text-align:right}
-)CSS";
-
 // The page's script. The server's state is the only truth: nothing is drawn as changed
 // before the server answers, so a refused change leaves the stored value on screen.
-const char* const kLiveScript = R"JS(
 (function () {
   'use strict';
   const byPage = {};          // page -> control name -> control
@@ -311,24 +287,3 @@ const char* const kLiveScript = R"JS(
   refresh(true);
   setInterval(refresh, 400);
 })();
-)JS";
-
-void InsertBefore(std::string& ioText, const std::string& iMark, const std::string& iWhat) {
-  const std::size_t at = ioText.rfind(iMark);
-  if (at != std::string::npos) ioText.insert(at, iWhat);
-}
-
-} // namespace
-
-std::string LivePage(const std::string& iDocument, const std::string& iToken, const std::string& iNonce) {
-  std::string page = iDocument;
-  InsertBefore(page, "</head>",
-               "<link rel=\"icon\" href=\"data:,\">\n<style>" + std::string(kLiveStyle) + "</style>\n");
-  // The token is hexadecimal and the nonce too: nothing in them needs escaping.
-  InsertBefore(page, "</body>",
-               "<script nonce=\"" + iNonce + "\">\nconst TOKEN = \"" + iToken + "\";\n" + kLiveScript +
-                   "</script>\n");
-  return page;
-}
-
-} // namespace zepapp

@@ -1,6 +1,7 @@
 #include "ZEPAppServe.h"
 
-#include "ZEPAppCli.h"
+#include "ZEPAppRender.h"
+#include "ZEPAppSession.h"
 #include "ZEPAppInfo.h"
 #include "ZEPAppKeys.h"
 #include "ZEPAppServePage.h"
@@ -33,11 +34,6 @@ namespace zepapp {
 namespace {
 
 const char* const kLoopback = "127.0.0.1";
-
-void CloseRepositories() {
-  ZEPSysSettingRepository::CloseAll();
-  ZEPSysPreferenceRepository::CloseAll();
-}
 
 // 128 bits from the system's random source, as hexadecimal.
 std::string NewToken() {
@@ -81,48 +77,32 @@ struct BadRequest {
 // every request starts from the files, so the page and the command line never disagree.
 class LiveSession {
 public:
-  explicit LiveSession(const ZEPAppSettingsPaths& iPaths) {
-    CloseRepositories();
-    _rc = LoadSettingsFiles(_file, iPaths);
-    _pRoot = std::make_unique<ZEPDlgWindow>(nullptr, "DraftingOptions", 0);
+  LiveSession(const ZEPAppSettingsPaths& iPaths, const std::string& iPLMRepository) {
+    std::vector<ZEPAppReport> report; // the faults are in Problems()
+    ZEPAppSessionOptions options;
+    options.plm = iPLMRepository;
+    options.useStandards = false; // listed once, when serving starts
+    _session.Start(iPaths, options, false, report);
   }
-  ~LiveSession() {
-    _pRoot.reset(); // the pages go before the repositories they are bound to
-    ZEPDlgDriver::Idle();
-    CloseRepositories();
-  }
-  LiveSession(const LiveSession&) = delete;
-  LiveSession& operator=(const LiveSession&) = delete;
 
-  ZEPAppSettingsFile& File() { return _file; }
-  bool Loaded() const { return SUCCEEDED(_rc); }
+  ZEPAppSession& Core() { return _session; }
+  ZEPAppSettingsFile& File() { return _session.File(); }
+  bool Loaded() const { return _session.Loaded(); }
+  nlohmann::json Problems() const { return _session.Problems(); }
 
   // The page opened once, its controls showing iRanges' range for it.
   ZEPDlgFrame* Open(const ZEPAppPage& iPage, const ZEPAppRanges& iRanges, std::vector<ZEPAppControl>& oControls) {
-    ZEPDlgFrame*& frame = _opened[iPage.name];
-    if (!frame) frame = iPage.open(_pRoot.get());
-    oControls = PageControls(frame, iPage.dialogButtons);
     const auto range = iRanges.find(iPage.name);
-    if (range != iRanges.end() && ShownRange(oControls) && ShownRange(oControls) != range->second) {
-      const ZEPAppOutcome outcome = SelectRange(oControls, range->second);
-      if (outcome.code != kExitOk) throw BadRequest{iPage.name + ": " + outcome.message};
-    }
-    return frame;
-  }
-
-  // The faults of the files, as the command line reports them.
-  nlohmann::json Problems() const {
-    nlohmann::json errors = nlohmann::json::array(), warnings = nlohmann::json::array();
-    for (const ZEPAppFileError& e : _file.LoadErrors()) errors.push_back(e.Text());
-    for (const ZEPAppFileError& w : _file.LoadWarnings()) warnings.push_back(w.Text());
-    return {{"errors", errors}, {"warnings", warnings}};
+    std::string error;
+    const bool ranged = range != iRanges.end() && _session.Controls(iPage, 0, oControls, error) == kExitOk &&
+                        ShownRange(oControls) != 0; // a range asked of a page without one changes nothing
+    if (_session.Controls(iPage, ranged ? range->second : 0, oControls, error) != kExitOk)
+      throw BadRequest{iPage.name + ": " + error};
+    return _session.Open(iPage);
   }
 
 private:
-  ZEPAppSettingsFile _file;
-  long _rc = S_OK;
-  std::unique_ptr<ZEPDlgWindow> _pRoot;
-  std::map<std::string, ZEPDlgFrame*> _opened;
+  ZEPAppSession _session;
 };
 
 // What the page's script needs beyond what show --json says of a control.
@@ -263,7 +243,7 @@ struct ZEPAppServer::Impl {
   // The dialog as a page of its own, with its live script.
   std::string Document() {
     std::lock_guard<std::mutex> lock(work);
-    LiveSession session(paths);
+    LiveSession session(paths, plmRepository);
     std::string document;
     PagesState(session, {}, paths, &document);
     return document;
@@ -279,7 +259,7 @@ struct ZEPAppServer::Impl {
     const std::string stamp = SettingsStamp(paths);
     std::string unusable; // said when a standard is added; the page then offers none
     LoadPLMRepository(plmRepository, unusable);
-    LiveSession session(paths);
+    LiveSession session(paths, plmRepository);
     nlohmann::json state = PagesState(session, iRanges, paths, nullptr);
     state["stamp"] = stamp;
     return state;
@@ -297,7 +277,7 @@ struct ZEPAppServer::Impl {
     }
     ZEPAppOutcome outcome;
     {
-      LiveSession session(paths);
+      LiveSession session(paths, plmRepository);
       std::vector<ZEPAppControl> controls;
       session.Open(*page, iRanges, controls);
       const ZEPAppControl* control = FindPageControl(controls, iControl);
@@ -313,7 +293,7 @@ struct ZEPAppServer::Impl {
         for (const auto& e : problems["errors"]) outcome.message += e.get<std::string>() + "\n";
         outcome.message += "nothing was changed; correct or remove the faulty file, then try again";
       } else {
-        outcome = ChangeSetting(session.File(), controls, *control, iValue, plmRepository);
+        outcome = session.Core().Change(controls, *control, iValue);
         if (const int range = ShownRange(controls)) iRanges[page->name] = range; // the range combo
       }
     }
@@ -497,7 +477,7 @@ int RunServe(const ZEPAppSettingsPaths& iPaths, const ZEPAppServeOptions& iOptio
     err << "warning: " << why << "\n";
   {
     // The files as a reading command loads them: faults are warnings, an unreadable file stops.
-    LiveSession session(iPaths);
+    LiveSession session(iPaths, ResolvePLMRepository(iOptions.plmRepository));
     const nlohmann::json problems = session.Problems();
     for (const auto& w : problems["warnings"]) err << "warning: " << w.get<std::string>() << "\n";
     bool unreadable = false;

@@ -47,4 +47,10 @@ std::string RenderPageHtml(const ZEPAppRenderPage& iPage);
 // Text made safe for HTML content and attribute values.
 std::string EscapeHtml(const std::string& iText);
 
+struct ZEPAppPage;
+struct ZEPAppControl;
+// An opened page as render draws it: its sub-dialogs, the why-not tooltips, the scale range.
+ZEPAppRenderPage RenderedPage(const ZEPAppPage& iPage, ZEPDlgFrame* iFrame,
+                              const std::vector<ZEPAppControl>& iControls);
+
 } // namespace zepapp

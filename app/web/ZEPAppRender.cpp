@@ -1,5 +1,8 @@
 #include "ZEPAppRender.h"
 
+#include "ZEPAppAssets.h"
+#include "ZEPAppSession.h"
+
 #include "ZEPDrwLockDialog.h"
 
 #include <cstdio>
@@ -53,69 +56,6 @@ std::string Padlock(bool iLocked) {
          (iLocked ? kClosedLock : kOpenLock) + "</span>";
 }
 
-const char* const kStyle = R"CSS(
-*{box-sizing:border-box}
-body{margin:0;padding:28px;background:#5b6e86;font:13px/1.35 "Segoe UI",Tahoma,"DejaVu Sans",Arial,sans-serif;color:#1b1b1b}
-.captioned{display:inline-flex;align-items:center;gap:6px}
-.dialog{max-width:980px;margin:0 auto;background:#eceef1;border:1px solid #2f3b4c;border-radius:6px;box-shadow:0 10px 30px rgba(0,0,0,.35);overflow:hidden;min-width:0}
-.titlebar{display:flex;align-items:center;gap:8px;padding:7px 12px;background:linear-gradient(#3f6fb0,#2d548c);color:#fff;font-weight:600}
-.titlebar .icon{display:inline-block;width:16px;height:16px;border-radius:3px;background:#f4c542;box-shadow:inset 0 0 0 2px #d39e12}
-.titlebar .close{margin-left:auto;width:20px;height:18px;border-radius:3px;background:#c9443a;text-align:center;line-height:17px;font-size:12px}
-.body{padding:12px 14px 4px}
-.tabs{display:flex;flex-wrap:wrap;gap:2px;padding-left:6px;position:relative;top:1px}
-.tabs label{padding:5px 14px;border:1px solid #9aa3ae;border-bottom:none;border-radius:5px 5px 0 0;background:#d8dce2;color:#333;cursor:pointer}
-.tabs label:hover{background:#e4e7eb}
-input.tab{position:absolute;opacity:0;pointer-events:none}
-.panels{border:1px solid #9aa3ae;background:#f7f8f9;border-radius:0 4px 4px 4px;padding:12px 16px 16px;height:min(74vh,820px);min-height:260px;overflow:auto}
-.page{display:none}
-.page h2{margin:0 0 2px;font-size:15px;font-weight:600;color:#203656}
-.page .note{margin:0 0 8px;color:#56606c;font-size:12px}
-.grid{display:grid;align-items:center;justify-items:start;justify-content:start;gap:5px 14px}
-.pagegrid{display:grid;gap:10px;justify-items:stretch;align-items:start;margin-top:8px}
-.lockable{display:grid;grid-template-columns:20px auto;align-items:center;gap:0 4px}
-fieldset.section{margin:0;padding:6px 12px 10px;border:1px solid #b8bfc8;border-radius:4px;background:#fff}
-fieldset.section legend{padding:0 6px;font-weight:600;color:#203656}
-.padlock{display:inline-flex;align-items:center;justify-content:center;width:20px;height:18px;cursor:help}
-.padlock.open{color:#a9b1bb}
-.padlock.locked{color:#b7791f}
-.sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
-.spacer{display:inline-block;width:20px}
-.check,.radio{display:inline-flex;align-items:center;gap:6px;white-space:nowrap}
-.check .box{width:14px;height:14px;border:1px solid #7a8390;border-radius:2px;background:#fff;display:inline-flex;align-items:center;justify-content:center;font-size:11px;line-height:1;color:#1d5fb4;font-weight:700}
-.radio .box{width:14px;height:14px;border:1px solid #7a8390;border-radius:50%;background:#fff;display:inline-flex;align-items:center;justify-content:center}
-.radio.on .box::after{content:"";width:6px;height:6px;border-radius:50%;background:#1d5fb4}
-.spinner,.combo,.editor{display:inline-flex;align-items:stretch;border:1px solid #8f98a4;border-radius:3px;background:#fff;min-height:22px}
-.spinner .value{min-width:84px;padding:2px 6px;text-align:right;font-variant-numeric:tabular-nums}
-.spinner .arrows{display:flex;flex-direction:column;border-left:1px solid #c3c9d0;background:#eef0f3;width:15px;font-size:7px;line-height:10px;text-align:center;color:#444}
-.combo .value{min-width:120px;padding:2px 6px;display:inline-flex;align-items:center;gap:5px}
-.combo .drop{border-left:1px solid #c3c9d0;background:#eef0f3;width:18px;text-align:center;font-size:9px;line-height:20px;color:#444}
-.editor .value{min-width:120px;padding:2px 6px}
-.push{display:inline-block;padding:3px 14px;border:1px solid #7a8390;border-radius:3px;background:linear-gradient(#fdfdfd,#e3e6ea)}
-.label{white-space:nowrap}
-.disabled,.disabled .value{color:#9097a0}
-.disabled .box,.spinner.disabled,.combo.disabled,.editor.disabled{background:#eef0f2;border-color:#c3c8cf}
-.spinner.disabled .arrows,.combo.disabled .drop{color:#b0b5bb}
-.hidden{visibility:hidden}
-.footer{display:flex;flex-wrap:wrap;gap:4px 18px;padding:8px 14px 10px;color:#4b5561;font-size:12px}
-.footer code{font-family:"DejaVu Sans Mono",Consolas,monospace;font-size:11px;background:#e0e4e9;padding:0 4px;border-radius:3px}
-.buttons{display:flex;justify-content:flex-end;gap:8px;padding:0 14px 12px}
-.buttons span{min-width:74px;text-align:center}
-fieldset.radios{margin:0;padding:2px 8px 6px;border:1px solid #c7cdd5;border-radius:3px}
-fieldset.radios legend{padding:0 4px;color:#203656}
-.panels:has(:target) .page{display:none!important}
-.panels .page:target,.panels .page:has(:target){display:block!important}
-a.push{color:inherit;text-decoration:none;cursor:pointer}
-.push.disabled{pointer-events:none}
-.subdialog{display:none;position:fixed;inset:0;z-index:10;background:rgba(20,30,45,.35);align-items:center;justify-content:center}
-.subdialog:target{display:flex}
-.subbox{min-width:320px;max-width:92vw;max-height:92vh;overflow:auto;background:#eceef1;border:1px solid #2f3b4c;border-radius:6px;box-shadow:0 10px 30px rgba(0,0,0,.45)}
-.subbox .pagegrid{padding:10px 14px}
-.titlebar a.close{color:#fff;text-decoration:none}
-.colour{display:inline-flex;align-items:center;gap:4px}
-.swatch{display:inline-block;width:14px;height:14px;border:1px solid #7a8390;border-radius:2px}
-.disabled .swatch{opacity:.45}
-@media print{.page{display:block;margin-bottom:18px}.tabs{display:none}body{background:#fff}}
-)CSS";
 
 // Long numbers grouped by thousands for reading: "100000 mm" becomes "100 000 mm" (narrow
 // no-break spaces), decimals untouched.
@@ -395,7 +335,7 @@ std::string RenderHtml(const std::vector<ZEPAppRenderPage>& iPages,
   std::string out;
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"generator\" content=\"" + EscapeHtml(iContext.generator) + "\">\n";
-  out += "<title>Drafting options</title>\n<style>" + std::string(kStyle);
+  out += "<title>Drafting options</title>\n<style>\n" + std::string(ZEPAppDialogStyle);
   // Each tab shows its page while its radio button is checked.
   for (const ZEPAppRenderPage& p : iPages) {
     const std::string id = EscapeHtml(p.name);
@@ -438,5 +378,22 @@ std::string RenderHtml(const std::vector<ZEPAppRenderPage>& iPages,
   out += "</div>\n</body>\n</html>\n";
   return out;
 }
+
+ZEPAppRenderPage RenderedPage(const ZEPAppPage& iPage, ZEPDlgFrame* iFrame,
+                              const std::vector<ZEPAppControl>& iControls) {
+  ZEPAppRenderPage shown;
+  shown.name = iPage.name;
+  shown.title = iPage.title;
+  shown.frame = iFrame;
+  if (int range = ShownRange(iControls))
+    shown.note = std::string(iPage.name == "main" ? "Scale ratio" : "Spacing and graduations") + " of the " +
+                 ScaleName(range) + " scale range";
+  for (const ZEPAppControl& c : iControls)
+    if (c.opener && (shown.dialogs.empty() || shown.dialogs.back().dialog != c.subDialog))
+      shown.dialogs.push_back({c.opener, c.subDialog});
+  for (const ZEPAppControl& c : iControls) shown.whyNot[c.inner] = WhyRefused(iControls, c);
+  return shown;
+}
+
 
 } // namespace zepapp
