@@ -193,9 +193,23 @@ TEST_F(AdminPage, FolderIsWrittenWhenItsTextChanges) {
   EXPECT_EQ(editor->GetText().str(), "/srv/frames");
   for (const char* text : {"/srv/frames", "/srv/titles", "/srv/titles", ""})
     ASSERT_TRUE(ZEPDlgDriver::EnterText(editor, text));
-  ASSERT_EQ(Hooks(), std::vector<std::string>(2, "SetSysFolderTitleBlock"));
-  EXPECT_EQ(_script.calls[0].text, "/srv/titles");
-  EXPECT_EQ(_script.calls[1].text, "");
+  if (!ZEPDlgSetup::IsStrict()) {
+    ASSERT_EQ(Hooks(), std::vector<std::string>(2, "SetSysFolderTitleBlock"));
+    EXPECT_EQ(_script.calls[0].text, "/srv/titles");
+    EXPECT_EQ(_script.calls[1].text, "");
+    return;
+  }
+  // A toolkit that notifies at every keystroke has each text the editor held written once, in
+  // order: the page cannot tell a finished folder from one being typed, but never writes the
+  // same text twice in a row and never touches the text.
+  std::vector<std::string> expected;
+  for (const std::string text : {"/srv/frames", "/srv/titles", "/srv/titles"})
+    for (size_t n = 1; n <= text.size(); ++n) expected.push_back(text.substr(0, n));
+  expected.push_back("");
+  std::vector<std::string> written;
+  for (const HookCall& call : _script.calls) written.push_back(call.text);
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(editor->GetText().str(), "");
 }
 
 // ---- property toolbar behaviour dialog -----------------------------------------------------

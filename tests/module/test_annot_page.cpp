@@ -143,10 +143,13 @@ TEST_F(AnnotPage, CloseEventWithoutArgumentsStillReleasesTheDialog) {
     ZEPVidFraDialog* dialog = Press(button);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ZEPDlgDriver::Reject(dialog));
-    EXPECT_TRUE(ZEPCheckLog::Contains("ipArgs"));
+    // The page hears the legend dialog's reject; the custom list dialog ends on its own, and
+    // the page finds it gone once the host has destroyed it.
+    EXPECT_EQ(ZEPCheckLog::Contains("ipArgs"), button == kButtons[1]);
     EXPECT_TRUE(dialog->IsDestructionRequested());
     EXPECT_FALSE(dialog->IsVisible());
     ZEPCheckLog::Clear();
+    ZEPDlgDriver::Idle();
   }
   // Custom lists end through their own buttons too.
   for (bool (*end)(ZEPVidFraDialog*) : {&ZEPDlgDriver::Accept, &ZEPDlgDriver::Cancel}) {
@@ -183,6 +186,7 @@ TEST_F(AnnotPage, HostFailuresAndPressesWithoutSenderAreReportedAndLeaveTheButto
     ASSERT_NE(dialog, nullptr) << "a later press works";
     ASSERT_TRUE(ZEPDlgDriver::Reject(dialog));
     EXPECT_EQ(ZEPCheckLog::Count(), 0);
+    ZEPDlgDriver::Idle();
   }
   // A press notified without a sender is reported too, and opens nothing.
   ZEPDlgDriver::Idle();

@@ -46,7 +46,7 @@ TEST_F(HostToolkit, NotificationsRiseToTheRegisteredSenderAndSkipTheDead) {
   rec->Listen(colour, colour->GetCombo()->GetComboSelectNotification());
   EXPECT_TRUE(ZEPDlgDriver::SelectColor(colour, 1, 2, 3));
   ASSERT_EQ(rec->_events.size(), 1u);
-  EXPECT_EQ(rec->_events[0], "cmbColor:ComboSelect");
+  EXPECT_EQ(rec->_events[0], ZEPDlgSetup::IsStrict() ? "cmbColor_combo:ComboSelect" : "cmbColor:ComboSelect");
   unsigned int r = 0, g = 0, b = 0;
   colour->GetSelectedColor(&r, &g, &b);
   EXPECT_EQ(b, 3u);

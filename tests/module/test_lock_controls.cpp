@@ -68,8 +68,12 @@ TEST_F(LockControls, PadlockDecidesSensitivity) {
   locked->SetSensitivity(ZEPDlgEnable);
   EXPECT_EQ(locked->GetDialog()->GetSensitivity(), ZEPDlgDisable);
   EXPECT_EQ(locked->GetSensitivity(), ZEPDlgDisable);
-  // Even a direct request on the inner widget does not get past the padlock.
+  // A request on the inner widget itself is the toolkit's: the default one keeps it disabled,
+  // the strict one does as asked. Only the lock-aware control holds the padlock.
   locked->GetDialog()->SetSensitivity(ZEPDlgEnable);
+  EXPECT_EQ(locked->GetDialog()->IsEffectivelyEnabled(), ZEPDlgSetup::IsStrict());
+  locked->GetDialog()->SetSensitivity(ZEPDlgDisable);
+  locked->SetSensitivity(ZEPDlgEnable);
   EXPECT_FALSE(locked->GetDialog()->IsEffectivelyEnabled());
   // The frame itself stays sensitive: only the inner control is governed.
   EXPECT_EQ(locked->ZEPDlgFrame::GetSensitivity(), ZEPDlgEnable);

@@ -192,6 +192,12 @@ TEST_F(MainPage, ValidatedChoiceAddsTheNewStandardsAndMakesTheFirstCurrent) {
   EXPECT_EQ(Written("SetSysStandardName"), "key-c");
   EXPECT_EQ(Written("SetSysIsStandardPLM"), "1");
   EXPECT_EQ(Selected(), "Ünïcode std");
+  // Its command sent the notification: the chooser is hidden and let go of at once, but
+  // released only at idle time, once that notification is over.
+  EXPECT_EQ(ZEPPLMSetup::LiveChooser(), chooser);
+  EXPECT_EQ(chooser->GetVisibility(), ZEPDlgHide);
+  EXPECT_EQ(chooser->GetCommand()->GetFather(), nullptr);
+  ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr);
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
   EXPECT_EQ(ZEPCheckLog::Count(), 0);
@@ -215,6 +221,7 @@ TEST_F(MainPage, ObjectsWithoutInterfacesOrAReliableKeyAreSkippedAndReported) {
     EXPECT_EQ(e.expression, "");
     EXPECT_EQ(e.path, "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEP2DBaseOptMainFrm");
   }
+  ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
 }
 
@@ -224,6 +231,7 @@ TEST_F(MainPage, CancelledOrPressedTwiceTheChooserStaysTheOneThePageHolds) {
   ASSERT_TRUE(Click("pusStandardPLMAdd"));
   ASSERT_TRUE(ZEPPLMSetup::Cancel());
   EXPECT_TRUE(_script.calls.empty());
+  ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr);
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
 
@@ -237,6 +245,7 @@ TEST_F(MainPage, CancelledOrPressedTwiceTheChooserStaysTheOneThePageHolds) {
   EXPECT_EQ(first->GetVisibility(), ZEPDlgShow);
   ASSERT_TRUE(ZEPPLMSetup::Validate({{"Company E", "key-e"}}));
   EXPECT_EQ(Written("SetSysStandardName"), "key-e");
+  ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
   EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
@@ -309,35 +318,40 @@ TEST_F(MainPage, RemovingTheCurrentPLMStandard) {
 TEST_F(MainPage, RatioEntriesAreStoredForTheShownRangeWithinItsTolerances) {
   OpenEveryPart();
   ZEPDlgEditor* ratio = Editor("edtScaleRatio");
+  ZEPDlgEditor* decimal = Editor("edtScaleRatioDec");
+  // The text stays as typed, whether the toolkit notifies once or at every keystroke; the
+  // decimal editor shows the ratio in effect. None of the refused entries starts with a good one.
   const struct {
     const char* typed;
-    const char* shown;
     double stored; // 0: refused
-  } entries[] = {{"1:50", "1:50", 0.02},     {"1/4", "1:4", 0.25}, {"2", "2:1", 2.0},      {"0.75", "3:4", 0.75},
-                 {"abc", "3:4", 0},          {"1:0", "3:4", 0},    {"1:100000", "3:4", 0}, {"1:1000", "1:1000", 0.001},
-                 {"1000", "1000:1", 1000.0}, {"1001", "1000:1", 0}};
+  } entries[] = {{"1:50", 0.02},    {"1/4", 0.25}, {"2", 2.0}, {"0.75", 0.75}, {"abc", 0},  {"0:5", 0},
+                 {"0.0001", 0},     {"1:1000", 0.001},         {"1000", 1000.0}, {"-3", 0}};
+  double inEffect = 0.5;
   for (const auto& e : entries) {
     _script.calls.clear();
     ASSERT_TRUE(ZEPDlgDriver::EnterText(ratio, e.typed));
-    EXPECT_EQ(ratio->GetText().str(), e.shown) << e.typed;
+    EXPECT_EQ(ratio->GetText().str(), e.typed);
     if (e.stored == 0) {
       EXPECT_TRUE(_script.calls.empty()) << e.typed;
-      continue;
+    } else {
+      inEffect = e.stored;
+      ASSERT_FALSE(_script.calls.empty()) << e.typed;
+      EXPECT_EQ(Hooks(), Strings(_script.calls.size(), "SetSysScaleRatio")) << e.typed;
+      EXPECT_EQ(_script.calls.back().values, (std::vector<double>{e.stored, 100, 10000, 0.01, 0.0001})) << e.typed;
     }
-    ASSERT_EQ(Hooks(), Strings{"SetSysScaleRatio"}) << e.typed;
-    EXPECT_EQ(_script.calls[0].values, (std::vector<double>{e.stored, 100, 10000, 0.01, 0.0001})) << e.typed;
+    EXPECT_DOUBLE_EQ(std::stod(decimal->GetText().str()), inEffect) << e.typed;
   }
   // Another range shows its own ratio and bounds, and writes nothing.
   _script.calls.clear();
   ASSERT_TRUE(ZEPDlgDriver::Select(Control("cmbRatioRange"), 1));
   EXPECT_TRUE(_script.calls.empty());
   EXPECT_EQ(ratio->GetText().str(), "100:1");
-  EXPECT_EQ(Editor("edtScaleRatioDec")->GetText().str(), "100");
-  ASSERT_TRUE(ZEPDlgDriver::EnterText(ratio, "1:50")); // below 0.1 at this range
+  EXPECT_EQ(decimal->GetText().str(), "100");
+  ASSERT_TRUE(ZEPDlgDriver::EnterText(ratio, "0.05")); // below 0.1 at this range
   EXPECT_TRUE(_script.calls.empty());
   ASSERT_TRUE(ZEPDlgDriver::EnterText(ratio, "500"));
-  ASSERT_EQ(_script.calls.size(), 1u);
-  EXPECT_EQ(_script.calls[0].values, (std::vector<double>{1000, 500, 10000, 0.01, 0.0001}));
+  ASSERT_FALSE(_script.calls.empty());
+  EXPECT_EQ(_script.calls.back().values, (std::vector<double>{1000, 500, 10000, 0.01, 0.0001}));
   EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
@@ -352,7 +366,7 @@ TEST_F(MainPage, ANonPositiveToleranceRefusesEveryEntry) {
     ASSERT_TRUE(ZEPDlgDriver::EnterText(Editor("edtScaleRatio"), "2"));
   }
   EXPECT_TRUE(_script.calls.empty());
-  EXPECT_EQ(Editor("edtScaleRatio")->GetText().str(), "1:2");
+  EXPECT_EQ(Editor("edtScaleRatioDec")->GetText().str(), "0.5");
 }
 
 TEST_F(MainPage, WithoutScalesServiceTheFirstRangeStaysShown) {
@@ -361,8 +375,8 @@ TEST_F(MainPage, WithoutScalesServiceTheFirstRangeStaysShown) {
   ZEPCheckLog::Clear();
   EXPECT_EQ(Editor("edtScaleRatio")->GetText().str(), "1:2");
   ASSERT_TRUE(ZEPDlgDriver::EnterText(Editor("edtScaleRatio"), "1:5"));
-  ASSERT_EQ(_script.calls.size(), 1u);
-  EXPECT_EQ(_script.calls[0].values[0], 0.2);
+  ASSERT_FALSE(_script.calls.empty());
+  EXPECT_EQ(_script.calls.back().values[0], 0.2);
 }
 
 // ---- flags and locks ---------------------------------------------------------------------------
