@@ -83,6 +83,8 @@ bool ZEPCommand::IsLive(const ZEPCommand* iCommand, std::uint64_t iSerial) {
   return IsAlive(iCommand, iSerial);
 }
 
+int ZEPCommand::LiveCount() { return static_cast<int>(Live().size()); }
+
 ZEPCommand::~ZEPCommand() {
   Live().erase(this);
   for (const Sender& s : _senders) {

@@ -101,6 +101,8 @@ public:
   std::uint64_t GetSerial() const { return _serial; }
   // True while the command of that serial lives at that address.
   static bool IsLive(const ZEPCommand* iCommand, std::uint64_t iSerial);
+  // Commands alive now (widgets included): what tests count leaked widgets with.
+  static int LiveCount();
 
   // Sends iNotif from this command: the callbacks registered for it on this command run,
   // then those on each father in turn, each with the command it was registered on as sender.

@@ -52,12 +52,13 @@ private:
 
   static const ZEPSettingSlotHooks<ZEP2DBaseOptDisplayFrm>& Hooks(int iSlot);
   static const ColorHooks& ColorHooksOf(int iSlot);
+  // iAsk false: ioInfo already holds the record of iSlot (its info hook is asked once).
   ZEPDrwLockCheckButton* Check(ZEPDialog* iFrame, int iSlot, const char* iName, short iRow,
                                short iColumn, short iWidth, unsigned int iJustification,
-                               ZEPSettingInfo& ioInfo, bool iOptional);
+                               ZEPSettingInfo& ioInfo, bool iOptional, bool iAsk = true);
   ZEPDrwLockComboColor* ColorCombo(ZEPDialog* iFrame, int iSlot, const char* iName, short iRow,
                                    short iColumn, unsigned int iJustification,
-                                   ZEPSettingInfo& ioInfo);
+                                   ZEPSettingInfo& ioInfo, bool iAsk = true);
   ZEPDlgRadioButton* Radio(ZEPDialog* iGroup, const char* iName, short iRow, short iWidth);
   ZEPDlgPushButton* PushButton(ZEPDialog* iFrame, const char* iName, short iRow);
   void BuildTree(int& ioRow, unsigned char iWithTrackHistory, ZEPSettingInfo& ioInfo);

@@ -35,6 +35,7 @@ public:
   std::map<std::string, std::string> answers;
   std::vector<HookCall> calls;
   std::vector<std::string> reads; // getters called, in order
+  std::map<std::string, int> infoCalls; // info hooks called, scripted or not, by attribute
 
   // The hooks called, in order.
   std::vector<std::string> Hooks() const {
@@ -169,6 +170,7 @@ protected:
     return S_OK;                                                                                    \
   }                                                                                                 \
   long GetSys##Name##Info(ZEPSettingInfo& oInfo) override {                                         \
+    ++this->_script.infoCalls[#Name];                                                               \
     long status = 0;                                                                                \
     if (!this->_script.Info(#Name, oInfo, status)) return this->RecordedPage::GetSys##Name##Info(oInfo);          \
     return status;                                                                                  \

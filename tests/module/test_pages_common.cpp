@@ -151,6 +151,118 @@ TEST_P(EveryPage, ModuleHooksAcceptEveryChangeWithoutFailing) {
         << e.expression;
 }
 
+// Every info hook is called once per build of the controls it governs: a host's hook may count
+// or change state, and the page's own rules say how often it is asked.
+TEST_P(EveryPage, EachInfoHookIsAskedOnce) {
+  HookScript script;
+  script.allInfoSet = true; // every optional control and row exists
+  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  ZEPDlgFrame* page = GetParam().open(script, &_root);
+  CollectWithDialogs(page); // each sub-dialog opened once
+  // Asked again where the page's rules say so: the grid's snap before and for its check (the
+  // geometry page embeds the grid page), the 3D associativity mode for the page's button and in
+  // its dialog.
+  const std::map<std::string, std::map<std::string, int>> askedTwice = {
+      {"Grid", {{"SnapToPoint", 2}}}, {"Geometry", {{"SnapToPoint", 2}}}, {"Dimension", {{"DimAssoc3DMod", 2}}}};
+  const auto twice = askedTwice.find(GetParam().name);
+  EXPECT_FALSE(script.infoCalls.empty());
+  for (const auto& [attribute, calls] : script.infoCalls)
+    EXPECT_EQ(calls, twice != askedTwice.end() && twice->second.count(attribute) ? 2 : 1) << attribute;
+}
+
+// A host may give a titled section no options frame: the page leaves that section empty and
+// makes no control without a parent (it would be leaked, never shown, and still subscribed).
+TEST_P(EveryPage, SectionsWithoutOptionsFrameStayEmpty) {
+  const int before = ZEPCommand::LiveCount();
+  ZEPDlgSetup::SetOptionsFramesMissing(true);
+  HookScript script;
+  script.allInfoSet = true;
+  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+  ZEPDlgFrame* page = GetParam().open(script, window);
+  for (ZEPDialog* w : CollectWithDialogs(page))
+    EXPECT_EQ(ZEPSysDynamicCast<ZEPDlgLock>(w), nullptr) << w->GetOwnName() << " is in no section";
+  delete window;
+  ZEPDlgDriver::Idle();
+  EXPECT_EQ(ZEPCommand::LiveCount(), before) << "widgets outlived their page";
+  EXPECT_TRUE(script.calls.empty());
+}
+
+namespace {
+// What the user writes through each padlock's controls: for each padlock of a freshly opened page
+// (by its place among the page's padlocks), the attribute its controls write first when operated.
+// Found by operating them, not from the page's own reading of the lock records.
+std::vector<std::string> AttributeOfEachPadlock(const PageCase& iPage) {
+  std::vector<std::string> attributes;
+  for (size_t index = 0;; ++index) {
+    HookScript script;
+    script.allInfoSet = true;
+    for (const std::string& a : iPage.attributes) script.values[a] = {1, 1, 1, 1, 1};
+    auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+    std::vector<ZEPDialog*> padlocks;
+    for (ZEPDialog* w : CollectWithDialogs(iPage.open(script, window)))
+      if (ZEPSysDynamicCast<ZEPDlgLock>(w)) padlocks.push_back(w);
+    if (index >= padlocks.size()) {
+      delete window;
+      ZEPDlgDriver::Idle();
+      return attributes;
+    }
+    script.calls.clear();
+    std::vector<ZEPDialog*> governed;
+    for (ZEPDialog* sibling : padlocks[index]->GetParentDialog()->GetChildren())
+      if (sibling != padlocks[index]) Collect(sibling, governed);
+    for (ZEPDialog* w : governed) {
+      if (!script.calls.empty()) break;
+      Operate(w);
+      if (script.calls.empty())
+        ZEPDlgDriver::Select(w, 0) || ZEPDlgDriver::Enter(w, 0.5) || ZEPDlgDriver::EnterText(w, "y") ||
+            ZEPDlgDriver::SelectColor(w, 4, 5, 6);
+    }
+    attributes.push_back(script.calls.empty() ? "" : HookScript::Attribute(script.calls.front().hook));
+    delete window;
+    ZEPDlgDriver::Idle();
+  }
+}
+} // namespace
+
+// Each setting locked alone: exactly the padlocks of the controls that write it close, their
+// controls are disabled and refuse the user, and every other padlock stays open.
+TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
+  const std::vector<std::string> owner = AttributeOfEachPadlock(GetParam());
+  ASSERT_GT(owner.size(), 3u);
+  int lockedSomewhere = 0;
+  for (const std::string& attribute : GetParam().attributes) {
+    SCOPED_TRACE(attribute + " locked");
+    HookScript script;
+    script.allInfoSet = true;
+    script.locked = {attribute};
+    for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+    auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+    size_t index = 0;
+    for (ZEPDialog* w : CollectWithDialogs(GetParam().open(script, window))) {
+      auto* lock = ZEPSysDynamicCast<ZEPDlgLock>(w);
+      if (!lock) continue;
+      ASSERT_LT(index, owner.size());
+      const std::string& writes = owner[index++];
+      if (!writes.empty()) {
+        EXPECT_EQ(lock->IsLocked(), writes == attribute) << lock->GetOwnName() << " writes " << writes;
+      }
+      if (!lock->IsLocked()) continue;
+      ++lockedSomewhere;
+      for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren()) {
+        if (sibling == lock) continue;
+        EXPECT_FALSE(sibling->IsEffectivelyEnabled()) << sibling->GetOwnName();
+        EXPECT_FALSE(Operate(sibling)) << sibling->GetOwnName();
+      }
+    }
+    EXPECT_EQ(index, owner.size());
+    EXPECT_TRUE(script.calls.empty());
+    delete window;
+    ZEPDlgDriver::Idle();
+  }
+  EXPECT_GT(lockedSomewhere, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, EveryPage, ::testing::ValuesIn(Pages()),
                          [](const ::testing::TestParamInfo<PageCase>& i) {
                            return std::string(i.param.name);

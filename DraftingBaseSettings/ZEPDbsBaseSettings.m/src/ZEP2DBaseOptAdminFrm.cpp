@@ -158,29 +158,31 @@ void ZEP2DBaseOptAdminFrm::Build(unsigned char iNoStyles) {
   ZEPSettingInfo info;
   short frameRow = 0;
 
+  // A section the host does not show (no options frame) has no controls.
   // Drawing management: only the checks whose settings the host knows (status not negative).
-  ZEPDlgFrame* management = Section(this, "toolDrwMng", GetFrameIconName(), 4, frameRow);
-  short row = 0;
-  CheckIf(management, kSlotPrevSwitchStd, "checkSwitchStandard", row, 2, false, info);
-  CheckIf(management, kSlotPrevUpdateStd, "checkUpdateStandard", row, 2, false, info);
-  CheckIf(management, kSlotPrevBackgroundAccess, "checkBackgroundView", row, 2, false, info);
-  CheckIf(management, kSlotPreventRootUpgrade, "chkPreventRootUpgrade", row, 2, false, info);
-  if (Info(kSlotPreventViewUpgrade, info) >= 0) {
-    Check(management, kSlotPreventViewUpgrade, "chkPreventViewUpgrade", row++, 0, 2, info);
-    // Indented under the view upgrade check, on a row of its own.
-    Label(management, "lblInv", 0, row, 0);
-    Info(kSlotPrevViewGeomUpgrade, info);
-    Check(management, kSlotPrevViewGeomUpgrade, "chkPrevViewGeomUpgrade", row++, 1, 1, info);
-  }
-  if (!iNoStyles) {
-    CheckIf(management, kSlotDisableTemplateCreation, "chkDisableTemplateCreation", row, 2, false,
-            info);
-    CheckIf(management, kSlotDisableGenMfgRequirements, "chkDisableGenMfgRequirements", row, 2,
-            false, info);
+  if (ZEPDlgFrame* management = Section(this, "toolDrwMng", GetFrameIconName(), 4, frameRow)) {
+    short row = 0;
+    CheckIf(management, kSlotPrevSwitchStd, "checkSwitchStandard", row, 2, false, info);
+    CheckIf(management, kSlotPrevUpdateStd, "checkUpdateStandard", row, 2, false, info);
+    CheckIf(management, kSlotPrevBackgroundAccess, "checkBackgroundView", row, 2, false, info);
+    CheckIf(management, kSlotPreventRootUpgrade, "chkPreventRootUpgrade", row, 2, false, info);
+    if (Info(kSlotPreventViewUpgrade, info) >= 0) {
+      Check(management, kSlotPreventViewUpgrade, "chkPreventViewUpgrade", row++, 0, 2, info);
+      // Indented under the view upgrade check, on a row of its own.
+      Label(management, "lblInv", 0, row, 0);
+      Info(kSlotPrevViewGeomUpgrade, info);
+      Check(management, kSlotPrevViewGeomUpgrade, "chkPrevViewGeomUpgrade", row++, 1, 1, info);
+    }
+    if (!iNoStyles) {
+      CheckIf(management, kSlotDisableTemplateCreation, "chkDisableTemplateCreation", row, 2, false,
+              info);
+      CheckIf(management, kSlotDisableGenMfgRequirements, "chkDisableGenMfgRequirements", row, 2,
+              false, info);
+    }
   }
 
-  if (WithFrmTitleBlock()) {
-    ZEPDlgFrame* titleBlock = Section(this, "frameTitleBlock", "I_D3M_FrameTitleBlock", 4, frameRow);
+  if (ZEPDlgFrame* titleBlock =
+          WithFrmTitleBlock() ? Section(this, "frameTitleBlock", "I_D3M_FrameTitleBlock", 4, frameRow) : nullptr) {
     Info(kSlotFolderTitleBlock, info);
     _pEdtFolderTitleBlock = new ZEPDrwLockEditor(titleBlock, "FrameAndTitleBlockPath", info, 0);
     _pEdtFolderTitleBlock->SetGridConstraints(0, 0, 1, 1, 0x1E);
@@ -191,8 +193,7 @@ void ZEP2DBaseOptAdminFrm::Build(unsigned char iNoStyles) {
     }
   }
 
-  if (!iNoStyles) {
-    ZEPDlgFrame* styles = Section(this, "toolDrwStyle", "", 6, frameRow);
+  if (ZEPDlgFrame* styles = !iNoStyles ? Section(this, "toolDrwStyle", "", 6, frameRow) : nullptr) {
     auto* behavior = new ZEPDlgFrame(styles, "frmPropTbBehavior", 0x80001);
     behavior->SetGridConstraints(0, 0, 3, 1, 0x1E);
     Label(behavior, "lblPropTbBehaviorBtn", 1, 0, 0);
@@ -207,8 +208,7 @@ void ZEP2DBaseOptAdminFrm::Build(unsigned char iNoStyles) {
     Check(styles, kSlotDisplayResetButton, "chkReset", 2, 0, 3, info);
   }
 
-  if (WithFrmGVS()) {
-    ZEPDlgFrame* gvs = Section(this, "toolGVS", "", 6, frameRow);
+  if (ZEPDlgFrame* gvs = WithFrmGVS() ? Section(this, "toolGVS", "", 6, frameRow) : nullptr) {
     Info(kSlotPrevGenViewStyle, info);
     Check(gvs, kSlotPrevGenViewStyle, "chkPreventGVS", 0, 0, 3, info);
     Label(gvs, "lblInv", 0, 1, 0);
@@ -216,32 +216,34 @@ void ZEP2DBaseOptAdminFrm::Build(unsigned char iNoStyles) {
     Check(gvs, kSlotGVSParamOverride, "chkGVSParamOverride", 1, 1, 1, info);
   }
 
-  ZEPDlgFrame* annotation = Section(this, "toolAnnotation", "I_D3M_Lock", 4, frameRow);
-  Info(kSlotDisableAnnotLockEditionPropAccess, info);
-  Check(annotation, kSlotDisableAnnotLockEditionPropAccess, "chkDisableAnnotLockEditionPropAccess",
-        0, 0, 1, info);
+  if (ZEPDlgFrame* annotation = Section(this, "toolAnnotation", "I_D3M_Lock", 4, frameRow)) {
+    Info(kSlotDisableAnnotLockEditionPropAccess, info);
+    Check(annotation, kSlotDisableAnnotLockEditionPropAccess, "chkDisableAnnotLockEditionPropAccess",
+          0, 0, 1, info);
+  }
 
   // Name unicity: only the settings whose info hook answers exactly 0.
-  ZEPDlgFrame* naming = Section(this, "toolsNamingUnicity", "", 6, frameRow);
-  row = 0;
-  CheckIf(naming, kSlotSheetNamesUnicity, "checkSheetNamesUnicity", row, 1, true, info);
-  CheckIf(naming, kSlotViewNamesUnicity, "checkViewNamesUnicity", row, 1, true, info);
-  if (Info(kSlotViewNameUnicityScope, info) == 0) {
-    auto* scope = new ZEPDrwLockFrame(naming, "frmViewNameUnicityScope", info, 0x80001);
-    scope->SetGridConstraints(row++, 0, 1, 1, 0x1E);
-    if (ZEPDialog* group = scope->GetDialog()) {
-      Label(group, "invLock2", 0, 0, 0);
-      _pRadViewNameUnicityInSheet = Radio(group, "radViewNameUnicityInSheet", 0, 1, nullptr);
-      _pRadViewNameUnicityInLayout = Radio(group, "radViewNameUnicityInLayout", 1, 1, nullptr);
+  if (ZEPDlgFrame* naming = Section(this, "toolsNamingUnicity", "", 6, frameRow)) {
+    short row = 0;
+    CheckIf(naming, kSlotSheetNamesUnicity, "checkSheetNamesUnicity", row, 1, true, info);
+    CheckIf(naming, kSlotViewNamesUnicity, "checkViewNamesUnicity", row, 1, true, info);
+    if (Info(kSlotViewNameUnicityScope, info) == 0) {
+      auto* scope = new ZEPDrwLockFrame(naming, "frmViewNameUnicityScope", info, 0x80001);
+      scope->SetGridConstraints(row++, 0, 1, 1, 0x1E);
+      if (ZEPDialog* group = scope->GetDialog()) {
+        Label(group, "invLock2", 0, 0, 0);
+        _pRadViewNameUnicityInSheet = Radio(group, "radViewNameUnicityInSheet", 0, 1, nullptr);
+        _pRadViewNameUnicityInLayout = Radio(group, "radViewNameUnicityInLayout", 1, 1, nullptr);
+      }
     }
+    CheckIf(naming, kSlotFilterNamesUnicity, "checkFilterNamesUnicity", row, 1, true, info);
+    CheckIf(naming, kSlotCaptureNamesUnicity, "chkCaptureNamesUnicity", row, 1, true, info);
+    CheckIf(naming, kSlotDistinguishCodeInUnicity, "chkDistinguishCodeInUnicity", row, 1, true, info);
+    CheckIf(naming, kSlotDistinguishCaseInUnicity, "chkDistinguishCaseInUnicity", row, 1, true, info);
   }
-  CheckIf(naming, kSlotFilterNamesUnicity, "checkFilterNamesUnicity", row, 1, true, info);
-  CheckIf(naming, kSlotCaptureNamesUnicity, "chkCaptureNamesUnicity", row, 1, true, info);
-  CheckIf(naming, kSlotDistinguishCodeInUnicity, "chkDistinguishCodeInUnicity", row, 1, true, info);
-  CheckIf(naming, kSlotDistinguishCaseInUnicity, "chkDistinguishCaseInUnicity", row, 1, true, info);
 
-  if (WithFrmAssemblyMgmt()) {
-    ZEPDlgFrame* assembly = Section(this, "toolAssemblyMgmt", "", 6, frameRow);
+  if (ZEPDlgFrame* assembly =
+          WithFrmAssemblyMgmt() ? Section(this, "toolAssemblyMgmt", "", 6, frameRow) : nullptr) {
     const ZEPUnicodeString allowHelp =
         Label(assembly, "LblAllowSelectionOf", 1, 0, 0, 3)->GetLongHelp();
     Label(assembly, "LblInv", 0, 1, 1);
@@ -278,8 +280,8 @@ void ZEP2DBaseOptAdminFrm::Build(unsigned char iNoStyles) {
     }
   }
 
-  if (ZEPGetEnv("ZEP_TDE_LA")) {
-    ZEPDlgFrame* dress = Section(this, "toolDress", "", 6, frameRow);
+  if (ZEPDlgFrame* dress =
+          ZEPGetEnv("ZEP_TDE_LA") ? Section(this, "toolDress", "", 6, frameRow) : nullptr) {
     GetSysPrevTrueDim(_bFlag[kSlotPrevTrueDim]);
     // Its own lock state, not the record of the control built before it.
     Info(kSlotPrevTrueDim, info);

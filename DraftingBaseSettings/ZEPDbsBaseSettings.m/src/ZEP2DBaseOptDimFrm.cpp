@@ -138,84 +138,88 @@ void ZEP2DBaseOptDimFrm::Build() {
   };
 
   // Creation: following the cursor, line position, 3D associativity, drive and chamfer, circles.
-  ZEPDlgFrame* sketch = section("frameDimSketch", "I_D3M_Dim");
-  GetSysDimFollowMouseInfo(info);
-  _pChkDimSketch = check(sketch, "checkDimSketch", 0, 0);
+  // A section the host does not show (no options frame) has no controls.
+  if (ZEPDlgFrame* sketch = section("frameDimSketch", "I_D3M_Dim")) {
+    GetSysDimFollowMouseInfo(info);
+    _pChkDimSketch = check(sketch, "checkDimSketch", 0, 0);
 
-  GetSysDimConstantOffsetValueInfo(info);
-  ZEPDlgFrame* linePos = frame(sketch, "frameLinePosValue", 1, 0);
-  label(linePos, "invLock2", 0, 0, 0);
-  ZEPDrwLockLabel* linePosLabel = label(linePos, "labelDimLinePosValue", 1, 0, 1);
-  _pSpnDimLinePosValue = lengthSpinner(linePos, "editorDimLinePosValue", 0, 2, 5);
-  _pSpnDimLinePosValue->SetLongHelp(linePosLabel->GetLongHelp());
+    GetSysDimConstantOffsetValueInfo(info);
+    ZEPDlgFrame* linePos = frame(sketch, "frameLinePosValue", 1, 0);
+    label(linePos, "invLock2", 0, 0, 0);
+    ZEPDrwLockLabel* linePosLabel = label(linePos, "labelDimLinePosValue", 1, 0, 1);
+    _pSpnDimLinePosValue = lengthSpinner(linePos, "editorDimLinePosValue", 0, 2, 5);
+    _pSpnDimLinePosValue->SetLongHelp(linePosLabel->GetLongHelp());
 
-  GetSysDimConstantOffsetInfo(info);
-  _pChkDimLinePosRelative = check(sketch, "checkDimLinePosRelative", 2, 0);
+    GetSysDimConstantOffsetInfo(info);
+    _pChkDimLinePosRelative = check(sketch, "checkDimLinePosRelative", 2, 0);
 
-  // The 3D associativity button only for a host that knows the setting.
-  if (GetSysDimAssoc3DModInfo(info) >= 0) {
-    ZEPDlgFrame* assoc = frame(sketch, "frameDimAssoc3D", 3, 0);
-    label(assoc, "invLock1", 0, 0, 0);
-    _pPushAssoc3D = new ZEPDlgPushButton(assoc, "pushAssoc3D", 0);
-    _pPushAssoc3D->SetGridConstraints(0, 1, 1, 1, kCell);
-    AddAnalyseNotificationCB(_pPushAssoc3D, _pPushAssoc3D->GetPushBActivateNotification(),
-                             &ZEP2DBaseOptDimFrm::NotifPush, nullptr);
-  }
+    // The 3D associativity button only for a host that knows the setting.
+    if (GetSysDimAssoc3DModInfo(info) >= 0) {
+      ZEPDlgFrame* assoc = frame(sketch, "frameDimAssoc3D", 3, 0);
+      label(assoc, "invLock1", 0, 0, 0);
+      _pPushAssoc3D = new ZEPDlgPushButton(assoc, "pushAssoc3D", 0);
+      _pPushAssoc3D->SetGridConstraints(0, 1, 1, 1, kCell);
+      AddAnalyseNotificationCB(_pPushAssoc3D, _pPushAssoc3D->GetPushBActivateNotification(),
+                               &ZEP2DBaseOptDimFrm::NotifPush, nullptr);
+    }
 
-  if (WithFrmCreateDriveAndChamfer()) {
-    ZEPDlgFrame* driveAndChamfer = frame(sketch, "frm", 4, 0);
-    GetSysDimCreateDriveInfo(info);
-    _pChkDimDriveAuto = check(driveAndChamfer, "checkDimDriveAuto", 0, 0);
-    GetSysDimDetectChamferInfo(info);
-    _pChkDetectChamfer = check(driveAndChamfer, "chkDetectChamfer", 0, 1);
-  }
+    if (WithFrmCreateDriveAndChamfer()) {
+      ZEPDlgFrame* driveAndChamfer = frame(sketch, "frm", 4, 0);
+      GetSysDimCreateDriveInfo(info);
+      _pChkDimDriveAuto = check(driveAndChamfer, "checkDimDriveAuto", 0, 0);
+      GetSysDimDetectChamferInfo(info);
+      _pChkDetectChamfer = check(driveAndChamfer, "chkDetectChamfer", 0, 1);
+    }
 
-  GetSysDimCreateCircleInfo(info);
-  ZEPDlgFrame* circle = frame(sketch, "_frameDimCircle", 5, 0);
-  label(circle, "_labelDimCircle", 1, 0, 0, 2);
-  label(circle, "lblInv", 0, 1, 0);
-  auto* circleLock = new ZEPDrwLockFrame(circle, "_frameDimCircleRadio", info, 0x80001);
-  circleLock->SetGridConstraints(1, 1, 1, 1, kCell);
-  if (ZEPDialog* radios = circleLock->GetDialog()) {
-    _pRadCircleCenter = radio(radios, "_radioDimCircleCenter", 0, 0);
-    _pRadCircleEdge = radio(radios, "_radioDimCircleEdge", 0, 1);
+    GetSysDimCreateCircleInfo(info);
+    ZEPDlgFrame* circle = frame(sketch, "_frameDimCircle", 5, 0);
+    label(circle, "_labelDimCircle", 1, 0, 0, 2);
+    label(circle, "lblInv", 0, 1, 0);
+    auto* circleLock = new ZEPDrwLockFrame(circle, "_frameDimCircleRadio", info, 0x80001);
+    circleLock->SetGridConstraints(1, 1, 1, 1, kCell);
+    if (ZEPDialog* radios = circleLock->GetDialog()) {
+      _pRadCircleCenter = radio(radios, "_radioDimCircleCenter", 0, 0);
+      _pRadCircleEdge = radio(radios, "_radioDimCircleEdge", 0, 1);
+    }
   }
 
   // Moving: snapping between symbols, moving sub-parts.
-  ZEPDlgFrame* move = section("_frameMove", "I_D3M_Select");
-  GetSysDimActivateSnapBetSymbolsInfo(info);
-  _pChkActivateSnapBetSymbols = check(move, "chkDimActivateSnapBetSymbols", 0, 0);
-  GetSysDimMoveSubPartInfo(info);
-  _pChkMoveSubPart = check(move, "_checkDimMoveSubPart", 1, 0);
+  if (ZEPDlgFrame* move = section("_frameMove", "I_D3M_Select")) {
+    GetSysDimActivateSnapBetSymbolsInfo(info);
+    _pChkActivateSnapBetSymbols = check(move, "chkDimActivateSnapBetSymbols", 0, 0);
+    GetSysDimMoveSubPartInfo(info);
+    _pChkMoveSubPart = check(move, "_checkDimMoveSubPart", 1, 0);
+  }
 
   // Lining up: offsets, stacked and cumulated values, the automatic funnel.
-  ZEPDlgFrame* lineUp = section("_frameLineUp", "I_D3M_LineUp");
-  if (WithLineUpValues()) {
-    label(lineUp, "_labelLineUpBaseOffset", 1, 0, 0);
-    GetSysDimOffsetRefMMInfo(info);
-    _pSpnBaseOffsetLength = lengthSpinner(lineUp, "_editorLineUpBaseOffsetLength", 0, 1, 4);
-    GetSysDimOffsetRefDegInfo(info);
-    _pSpnBaseOffsetAngle = angleSpinner(lineUp, "_editorLineUpBaseOffsetAngle", 0, 3, 4);
-    label(lineUp, "_labelLineUpOffset", 1, 1, 0);
-    GetSysDimOffsetBetMMInfo(info);
-    _pSpnOffsetLength = lengthSpinner(lineUp, "_editorLineUpOffsetLength", 1, 1, 4);
-    GetSysDimOffsetBetDegInfo(info);
-    _pSpnOffsetAngle = angleSpinner(lineUp, "_editorLineUpOffsetAngle", 1, 3, 4);
-  }
-  GetSysDimAlignStackValueInfo(info);
-  _pChkLineUpStackVal = check(lineUp, "checkLineUpStackVal", 2, 0, 3);
-  GetSysDimAlignCumulValueInfo(info);
-  _pChkLineUpCumulVal = check(lineUp, "checkLineUpCumulVal", 3, 0, 3);
-  // The funnel only when the host answers exactly 0; a positive success code is not enough.
-  if (GetSysDimCumulAddFunnelInfo(info) == 0) {
-    ZEPDlgFrame* funnel = frame(lineUp, "tmpFrame", 4, 0, 4);
-    label(funnel, "invLock4", 0, 0, 0);
-    _pChkLineUpAutoFunnel = check(funnel, "checkLineUpAutoFunnel", 0, 1);
+  if (ZEPDlgFrame* lineUp = section("_frameLineUp", "I_D3M_LineUp")) {
+    if (WithLineUpValues()) {
+      label(lineUp, "_labelLineUpBaseOffset", 1, 0, 0);
+      GetSysDimOffsetRefMMInfo(info);
+      _pSpnBaseOffsetLength = lengthSpinner(lineUp, "_editorLineUpBaseOffsetLength", 0, 1, 4);
+      GetSysDimOffsetRefDegInfo(info);
+      _pSpnBaseOffsetAngle = angleSpinner(lineUp, "_editorLineUpBaseOffsetAngle", 0, 3, 4);
+      label(lineUp, "_labelLineUpOffset", 1, 1, 0);
+      GetSysDimOffsetBetMMInfo(info);
+      _pSpnOffsetLength = lengthSpinner(lineUp, "_editorLineUpOffsetLength", 1, 1, 4);
+      GetSysDimOffsetBetDegInfo(info);
+      _pSpnOffsetAngle = angleSpinner(lineUp, "_editorLineUpOffsetAngle", 1, 3, 4);
+    }
+    GetSysDimAlignStackValueInfo(info);
+    _pChkLineUpStackVal = check(lineUp, "checkLineUpStackVal", 2, 0, 3);
+    GetSysDimAlignCumulValueInfo(info);
+    _pChkLineUpCumulVal = check(lineUp, "checkLineUpCumulVal", 3, 0, 3);
+    // The funnel only when the host answers exactly 0; a positive success code is not enough.
+    if (GetSysDimCumulAddFunnelInfo(info) == 0) {
+      ZEPDlgFrame* funnel = frame(lineUp, "tmpFrame", 4, 0, 4);
+      label(funnel, "invLock4", 0, 0, 0);
+      _pChkLineUpAutoFunnel = check(funnel, "checkLineUpAutoFunnel", 0, 1);
+    }
   }
 
   // Oriented dimensions: the origin symbol.
-  if (WithFrmDimOrigin()) {
-    ZEPDlgFrame* oriented = section("frmDimOriented", "I_TPSDimOriented");
+  if (!WithFrmDimOrigin()) return;
+  if (ZEPDlgFrame* oriented = section("frmDimOriented", "I_TPSDimOriented")) {
     GetSysDimOriginSymbInfo(info);
     _pChkDimOriginSymb = check(oriented, "chkDimOriginSymb", 0, 0);
   }

@@ -160,8 +160,8 @@ ZEPString ZEP2DBaseOptDisplayFrm::GetResourceFilename(int iIndex) const {
 ZEPDrwLockCheckButton* ZEP2DBaseOptDisplayFrm::Check(ZEPDialog* iFrame, int iSlot,
                                                      const char* iName, short iRow, short iColumn,
                                                      short iWidth, unsigned int iJustification,
-                                                     ZEPSettingInfo& ioInfo, bool iOptional) {
-  if ((this->*Hooks(iSlot).info)(ioInfo) != 0 && iOptional) return nullptr;
+                                                     ZEPSettingInfo& ioInfo, bool iOptional, bool iAsk) {
+  if (iAsk && (this->*Hooks(iSlot).info)(ioInfo) != 0 && iOptional) return nullptr;
   auto* check = new ZEPDrwLockCheckButton(iFrame, iName, ioInfo, 0);
   check->SetGridConstraints(iRow, iColumn, iWidth, 1, iJustification);
   AddAnalyseNotificationCB(check->GetDialog(), check->GetChkBModifyNotification(),
@@ -172,8 +172,8 @@ ZEPDrwLockCheckButton* ZEP2DBaseOptDisplayFrm::Check(ZEPDialog* iFrame, int iSlo
 ZEPDrwLockComboColor* ZEP2DBaseOptDisplayFrm::ColorCombo(ZEPDialog* iFrame, int iSlot,
                                                          const char* iName, short iRow,
                                                          short iColumn, unsigned int iJustification,
-                                                         ZEPSettingInfo& ioInfo) {
-  (this->*Hooks(iSlot).info)(ioInfo);
+                                                         ZEPSettingInfo& ioInfo, bool iAsk) {
+  if (iAsk) (this->*Hooks(iSlot).info)(ioInfo);
   auto* combo = new ZEPDrwLockComboColor(iFrame, iName, ioInfo);
   combo->SetGridConstraints(iRow, iColumn, 1, 1, iJustification);
   ZEPComboColor* colour = combo->GetCombo();
@@ -214,6 +214,7 @@ void ZEP2DBaseOptDisplayFrm::Build(int& ioRow, unsigned char iWithTrackHistory) 
 void ZEP2DBaseOptDisplayFrm::BuildTree(int& ioRow, unsigned char iWithTrackHistory,
                                        ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frameTree", "I_3DNTreeView", ioRow++);
+  if (!frame) return; // a section the host does not show has no controls
   short row = 0;
   if (iWithTrackHistory &&
       Check(frame, kSlotTrackHistory, "checkTrackHistory", 0, 0, 3, 0x1E, ioInfo, true))
@@ -241,12 +242,13 @@ void ZEP2DBaseOptDisplayFrm::BuildTree(int& ioRow, unsigned char iWithTrackHisto
   if (GetSysAnnotInSpecTreeAnnotSetInfo(ioInfo) == 0) {
     Label(frame, "invLock1", 0, row, 1);
     Check(frame, kSlotAnnotInSpecTreeAnnotSet, "checkAnnotInSpecTreeAnnotSet", row, 2, 2, 0x1E,
-          ioInfo, false);
+          ioInfo, false, false);
   }
 }
 
 void ZEP2DBaseOptDisplayFrm::BuildDesignMode(int& ioRow, ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frameDesignMode", "I_D3M_ColorAnalysis", ioRow++);
+  if (!frame) return; // a section the host does not show has no controls
   Check(frame, kSlotDimAnalysisDisplay, "checkDesignMode", 0, 0, 1, 0x1E, ioInfo, false);
   _pPushDiagElementsColors = PushButton(frame, "diagElementsColorsPushButton", 0);
   if (Check(frame, kSlotVisuDiagnostic, "checkVisualizationDiag", 1, 0, 1, 0x1E, ioInfo, true))
@@ -255,6 +257,7 @@ void ZEP2DBaseOptDisplayFrm::BuildDesignMode(int& ioRow, ZEPSettingInfo& ioInfo)
 
 void ZEP2DBaseOptDisplayFrm::BuildVisualization(int& ioRow, ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frameVisulization", "I_DbsEmptyIcon", ioRow++);
+  if (!frame) return; // a section the host does not show has no controls
   Check(frame, kSlotDisplayBackAndCutting, "chkDisplayBackAndCutting", 0, 0, 2, 0x1E, ioInfo,
         false);
   Check(frame, kSlotPropagateHighlight, "chkPropagateHighlight", 1, 0, 2, 0x1E, ioInfo, false);
@@ -272,6 +275,7 @@ void ZEP2DBaseOptDisplayFrm::BuildVisualization(int& ioRow, ZEPSettingInfo& ioIn
 
 void ZEP2DBaseOptDisplayFrm::BuildCapping(int& ioRow, ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(this, "frmCappingProperties", "I_D3M_Clipping", ioRow++);
+  if (!frame) return; // a section the host does not show has no controls
   Label(frame, "lblCappingBackground", 1, 0, 0, 2);
   Label(frame, "lblInv", 0, 1, 0);
   GetSysCappingBackgroundInfo(ioInfo);
@@ -361,7 +365,7 @@ void ZEP2DBaseOptDisplayFrm::BuildDlgVisuDiagColor(ZEPDlgDialog* iDialog, ZEPSet
     if ((this->*Hooks(diag.slot).info)(ioInfo) != 0) continue;
     const std::string name = diag.name;
     Label(frame, ("label" + name).c_str(), 1, row, 0);
-    ColorCombo(frame, diag.slot, ("cmb" + name).c_str(), row, 1, 0x1E, ioInfo);
+    ColorCombo(frame, diag.slot, ("cmb" + name).c_str(), row, 1, 0x1E, ioInfo, false);
     ++row;
     ShowColor(diag.slot);
   }

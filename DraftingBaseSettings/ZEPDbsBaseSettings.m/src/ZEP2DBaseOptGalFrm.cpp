@@ -47,31 +47,36 @@ void ZEP2DBaseOptGalFrm::Build() {
     return c;
   };
 
-  ZEPDlgFrame* sheet = section("frameSheet", "I_D3M_Sheet", 0);
-  GetSysCopyFirstSheetBckgInfo(info);
-  _pChkCopyFirstSheetBckg = check(sheet, "chkCopyFirstSheetBckg", 0, 2);
+  // A section the host does not show (no options frame) has no controls.
+  if (ZEPDlgFrame* sheet = section("frameSheet", "I_D3M_Sheet", 0)) {
+    GetSysCopyFirstSheetBckgInfo(info);
+    _pChkCopyFirstSheetBckg = check(sheet, "chkCopyFirstSheetBckg", 0, 2);
+  }
 
-  ZEPDlgFrame* view = section("frameView", "I_D3M_View", 1);
-  GetSysViewFrameInfo(info);
-  _pChkViewFrame = check(view, "checkViewFrame", 0, 2);
+  if (ZEPDlgFrame* view = section("frameView", "I_D3M_View", 1)) {
+    GetSysViewFrameInfo(info);
+    _pChkViewFrame = check(view, "checkViewFrame", 0, 2);
+  }
 
-  ZEPDlgFrame* referential = section("frameViewReferential", "I_DisplayViewReferential", 2);
-  GetSys2DAxisDisplayInfo(info);
-  _pChkViewReferential = check(referential, "checkViewReferential", 0, 2);
-  GetSys2DAxisZoomInfo(info);
-  _pChkViewRefZoom = check(referential, "checkViewRefZoom", 2, 1);
-  (new ZEPDrwLockLabel(referential, "labelViewAxisSize", 1))->SetGridConstraints(1, 0, 1, 1, 0x1E);
-  GetSys2DAxisLengthInfo(info);
-  _pSpnViewAxisSize = new ZEPDrwLockSpinner(referential, "spinnerViewAxisSize", info, 0x60000);
-  _pSpnViewAxisSize->SetGridConstraints(1, 1, 1, 1, 0x1E);
-  _pSpnViewAxisSize->SetVisibleTextWidth(5);
-  Services::SetLengthUnitToDlgControl(_pSpnViewAxisSize->GetSpinner(), ZEPCkeScaleNormal, 0, 3, 0);
-  Services::SetLengthMinMaxStep(_pSpnViewAxisSize->GetSpinner(), ZEPCkeScaleNormal, 0, 0.0, 100000.0, 5.0);
-  AddAnalyseNotificationCB(_pSpnViewAxisSize->GetDialog(), _pSpnViewAxisSize->GetSpinnerModifyNotification(),
-                           &ZEP2DBaseOptGalFrm::Write, nullptr);
+  if (ZEPDlgFrame* referential = section("frameViewReferential", "I_DisplayViewReferential", 2)) {
+    GetSys2DAxisDisplayInfo(info);
+    _pChkViewReferential = check(referential, "checkViewReferential", 0, 2);
+    GetSys2DAxisZoomInfo(info);
+    _pChkViewRefZoom = check(referential, "checkViewRefZoom", 2, 1);
+    (new ZEPDrwLockLabel(referential, "labelViewAxisSize", 1))->SetGridConstraints(1, 0, 1, 1, 0x1E);
+    GetSys2DAxisLengthInfo(info);
+    _pSpnViewAxisSize = new ZEPDrwLockSpinner(referential, "spinnerViewAxisSize", info, 0x60000);
+    _pSpnViewAxisSize->SetGridConstraints(1, 1, 1, 1, 0x1E);
+    _pSpnViewAxisSize->SetVisibleTextWidth(5);
+    Services::SetLengthUnitToDlgControl(_pSpnViewAxisSize->GetSpinner(), ZEPCkeScaleNormal, 0, 3, 0);
+    Services::SetLengthMinMaxStep(_pSpnViewAxisSize->GetSpinner(), ZEPCkeScaleNormal, 0, 0.0, 100000.0, 5.0);
+    AddAnalyseNotificationCB(_pSpnViewAxisSize->GetDialog(), _pSpnViewAxisSize->GetSpinnerModifyNotification(),
+                             &ZEP2DBaseOptGalFrm::Write, nullptr);
+  }
 
   // Row 3 stays empty.
   ZEPDlgFrame* units = section("frmDrwUnits", "", 4);
+  if (!units) return;
   (new ZEPDrwLockLabel(units, "lblPaperLengthUnit", 1))->SetGridConstraints(0, 0, 1, 1, 0x1E);
   GetSysPaperLengthUnitInfo(info);
   _pCmbPaperLengthUnit = new ZEPDrwLockCombo(units, "cmbPaperLengthUnit", info, 0x40000);

@@ -108,46 +108,51 @@ void ZEP2DBaseOptGeoFrm::Build() {
     _pGridFrame->Build();
   }
 
-  ZEPDlgFrame* center = Section(this, "frameCenter", "I_SktSwitchStandard", 1);
-  Check(center, kSlotCreateGeomCenter, "checkCenter", 0, 0, 3, info);
-  Check(center, kSlotCreateEndPtsGenGeom, "chkEndPtsDuplGenGeom", 1, 0, 3, info);
-  (new ZEPDrwLockLabel(center, "labelSmartPickColor", 1))->SetGridConstraints(2, 0, 1, 1, 0x1E);
-  GetSysSmartPickInfo(info);
-  _pCmbSmartPick = ColorCombo(center, "cmbSmartPick", 2, 1, 2, info);
-  Check(center, kSlotShowHV, "chkShowHV", 3, 0, 4, info);
-  Check(center, kSlotAllowGeomManip, "checkGeomDrag", 4, 0, 2, info);
-  _pPushDragOption = new ZEPDlgPushButton(center, "dragOptionPushButton", 0);
-  _pPushDragOption->SetGridConstraints(4, 2, 1, 1, 0x02);
-  AddAnalyseNotificationCB(_pPushDragOption, _pPushDragOption->GetPushBActivateNotification(),
-                           &ZEP2DBaseOptGeoFrm::NotifPush, nullptr);
+  // A section the host does not show (no options frame) has no controls.
+  if (ZEPDlgFrame* center = Section(this, "frameCenter", "I_SktSwitchStandard", 1)) {
+    Check(center, kSlotCreateGeomCenter, "checkCenter", 0, 0, 3, info);
+    Check(center, kSlotCreateEndPtsGenGeom, "chkEndPtsDuplGenGeom", 1, 0, 3, info);
+    (new ZEPDrwLockLabel(center, "labelSmartPickColor", 1))->SetGridConstraints(2, 0, 1, 1, 0x1E);
+    GetSysSmartPickInfo(info);
+    _pCmbSmartPick = ColorCombo(center, "cmbSmartPick", 2, 1, 2, info);
+    Check(center, kSlotShowHV, "chkShowHV", 3, 0, 4, info);
+    Check(center, kSlotAllowGeomManip, "checkGeomDrag", 4, 0, 2, info);
+    _pPushDragOption = new ZEPDlgPushButton(center, "dragOptionPushButton", 0);
+    _pPushDragOption->SetGridConstraints(4, 2, 1, 1, 0x02);
+    AddAnalyseNotificationCB(_pPushDragOption, _pPushDragOption->GetPushBActivateNotification(),
+                             &ZEP2DBaseOptGeoFrm::NotifPush, nullptr);
+  }
 
-  ZEPDlgFrame* creation = Section(this, "frameCstCreation", "I_D3M_CstCreation", 2);
-  Check(creation, kSlotCreateCst, "checkCstCreation", 0, 0, 1, info);
-  _pPushSmartPick = PushButton(creation, "framePushButton", "smartPickPushButton", 1, 1);
+  if (ZEPDlgFrame* creation = Section(this, "frameCstCreation", "I_D3M_CstCreation", 2)) {
+    Check(creation, kSlotCreateCst, "checkCstCreation", 0, 0, 1, info);
+    _pPushSmartPick = PushButton(creation, "framePushButton", "smartPickPushButton", 1, 1);
+  }
 
-  ZEPDlgFrame* display = Section(this, "frameCstVisu", "I_D3M_CstVisu", 3);
-  Check(display, kSlotDisplayCst, "checkCstVisu", 0, 0, 2, info);
-  (new ZEPDrwLockLabel(display, "labelCstRefSize", 1))->SetGridConstraints(1, 0, 1, 1, 0x1E);
-  GetSysRefSizeCstInfo(info);
-  _pSpnRefSizeCst = new ZEPDrwLockSpinner(display, "editorCstRefSize", info, 0x60000);
-  _pSpnRefSizeCst->SetGridConstraints(1, 1, 2, 1, 0x1E);
-  _pSpnRefSizeCst->SetVisibleTextWidth(7);
-  // A length on the sheet, shown in the paper length unit.
-  Services::SetLengthUnitToDlgControl(_pSpnRefSizeCst->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
-  Services::SetLengthMinMaxStep(_pSpnRefSizeCst->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0, 100000.0,
-                                1.0);
-  AddAnalyseNotificationCB(_pSpnRefSizeCst->GetDialog(),
-                           _pSpnRefSizeCst->GetSpinnerModifyNotification(),
-                           &ZEP2DBaseOptGeoFrm::Write, nullptr);
-  (new ZEPDrwLockLabel(display, "labelCstColor", 1))->SetGridConstraints(2, 0, 1, 1, 0x1E);
-  GetSysColorCstInfo(info);
-  _pCmbColorCst = ColorCombo(display, "comboCstColor", 2, 1, 1, info);
-  _pPushCstTypes = PushButton(display, "frameCTPushButton", "cstTypesPushButton", 3, 3);
+  if (ZEPDlgFrame* display = Section(this, "frameCstVisu", "I_D3M_CstVisu", 3)) {
+    Check(display, kSlotDisplayCst, "checkCstVisu", 0, 0, 2, info);
+    (new ZEPDrwLockLabel(display, "labelCstRefSize", 1))->SetGridConstraints(1, 0, 1, 1, 0x1E);
+    GetSysRefSizeCstInfo(info);
+    _pSpnRefSizeCst = new ZEPDrwLockSpinner(display, "editorCstRefSize", info, 0x60000);
+    _pSpnRefSizeCst->SetGridConstraints(1, 1, 2, 1, 0x1E);
+    _pSpnRefSizeCst->SetVisibleTextWidth(7);
+    // A length on the sheet, shown in the paper length unit.
+    Services::SetLengthUnitToDlgControl(_pSpnRefSizeCst->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
+    Services::SetLengthMinMaxStep(_pSpnRefSizeCst->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0, 100000.0,
+                                  1.0);
+    AddAnalyseNotificationCB(_pSpnRefSizeCst->GetDialog(),
+                             _pSpnRefSizeCst->GetSpinnerModifyNotification(),
+                             &ZEP2DBaseOptGeoFrm::Write, nullptr);
+    (new ZEPDrwLockLabel(display, "labelCstColor", 1))->SetGridConstraints(2, 0, 1, 1, 0x1E);
+    GetSysColorCstInfo(info);
+    _pCmbColorCst = ColorCombo(display, "comboCstColor", 2, 1, 1, info);
+    _pPushCstTypes = PushButton(display, "frameCTPushButton", "cstTypesPushButton", 3, 3);
+  }
 
-  ZEPDlgFrame* ditto = Section(this, "frameDittoInv", "I_D3M_Ditto", 4);
-  Check(ditto, kSlotDittoWithFixSize, "DittoInvViewScale", 0, 0, 1, info);
-  Check(ditto, kSlotDittoPreventManip, "DittoDrag", 1, 0, 1, info);
-  Check(ditto, kSlotDittoPreventScale, "DittoScale", 2, 0, 1, info);
+  if (ZEPDlgFrame* ditto = Section(this, "frameDittoInv", "I_D3M_Ditto", 4)) {
+    Check(ditto, kSlotDittoWithFixSize, "DittoInvViewScale", 0, 0, 1, info);
+    Check(ditto, kSlotDittoPreventManip, "DittoDrag", 1, 0, 1, info);
+    Check(ditto, kSlotDittoPreventScale, "DittoScale", 2, 0, 1, info);
+  }
 }
 
 // ---- values -------------------------------------------------------------------------------------
@@ -269,6 +274,7 @@ void ZEP2DBaseOptGeoFrm::CloseDlg(ZEPCommand* iSender, ZEPNotification*, void*) 
 
 void ZEP2DBaseOptGeoFrm::BuildDlgAllowGeomManip(ZEPDlgDialog* iDialog, ZEPSettingInfo& ioInfo) {
   ZEPDlgFrame* frame = Section(iDialog, "frameButtonDragElts", "I_Solving", 0);
+  if (!frame) return;
   GetSysDragSolveModeInfo(ioInfo);
   auto* modes = new ZEPDrwLockFrame(frame, "frameDragMode", ioInfo, 1);
   modes->SetGridConstraints(0, 0, 1, 1, 0x1E);
@@ -315,6 +321,7 @@ void ZEP2DBaseOptGeoFrm::BuildDlgTypeCst(ZEPDlgDialog* iDialog, ZEPSettingInfo& 
 // The check buttons of a dialog, each with its own info hook, then each showing its flag.
 template <std::size_t N>
 void ZEP2DBaseOptGeoFrm::BuildChecks(ZEPDialog* iFrame, const DialogCheck (&iChecks)[N], ZEPSettingInfo& ioInfo) {
+  if (!iFrame) return;
   for (const DialogCheck& c : iChecks) Check(iFrame, c.slot, c.name, c.row, c.column, 1, ioInfo);
   for (const DialogCheck& c : iChecks) Services::UpdateCheckButton(_pChk[c.slot], _bFlag[c.slot]);
 }

@@ -60,6 +60,7 @@ void ZEP2DBaseOptGridFrm::Build() {
   auto* section = new ZEPDlgToolsOptionsFrame(this, "frameGrid", "I_DisplayGrid", 4);
   section->SetGridConstraints(0, 0, 1, 1, 0x1E);
   ZEPDlgFrame* frame = section->GetOptionsFrame();
+  if (!frame) return; // a section the host does not show has no controls
 
   // Without a snap setting the grid check takes the snap check's row.
   const bool withSnap = GetSysSnapToPointInfo(info) == 0;

@@ -134,49 +134,53 @@ void ZEP2DBaseOptManipFrm::Build(unsigned char iWithDimensions) {
   ZEPSettingInfo info;
   short row = 0;
 
-  ZEPDlgFrame* manip = Section(this, "frameManip", "I_D3M_Select", 0, row);
-  Label(manip, "labelManipTransparency", 1, 0, 0);
-  GetSysManipTransparencyInfo(info);
-  _pSpnTransparency = Spinner(manip, "editorManipTransparency", 0, info);
-  if (ZEPDlgSpinner* inner = _pSpnTransparency->GetSpinner()) {
-    // A fraction from 0 to 1, shown as a percentage.
-    inner->SetVisibleTextWidth(6);
-    inner->SetMinMaxStep(0.0, 1.0, 0.1, 1);
-    inner->SetUnit(25);
+  // A section the host does not show (no options frame) has no controls.
+  if (ZEPDlgFrame* manip = Section(this, "frameManip", "I_D3M_Select", 0, row)) {
+    Label(manip, "labelManipTransparency", 1, 0, 0);
+    GetSysManipTransparencyInfo(info);
+    _pSpnTransparency = Spinner(manip, "editorManipTransparency", 0, info);
+    if (ZEPDlgSpinner* inner = _pSpnTransparency->GetSpinner()) {
+      // A fraction from 0 to 1, shown as a percentage.
+      inner->SetVisibleTextWidth(6);
+      inner->SetMinMaxStep(0.0, 1.0, 0.1, 1);
+      inner->SetUnit(25);
+    }
+    Label(manip, "labelManipRefSize", 1, 1, 0);
+    GetSysManipRefSizeInfo(info);
+    _pSpnRefSize = Spinner(manip, "editorManipRefSize", 1, info);
+    Services::SetLengthUnitToDlgControl(_pSpnRefSize->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
+    Services::SetLengthMinMaxStep(_pSpnRefSize->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0, 10000.0,
+                                  1.0);
+    Check(manip, kSlotManipZoom, "checkManipZoom", 2, 0, 1, 0x1E, info);
   }
-  Label(manip, "labelManipRefSize", 1, 1, 0);
-  GetSysManipRefSizeInfo(info);
-  _pSpnRefSize = Spinner(manip, "editorManipRefSize", 1, info);
-  Services::SetLengthUnitToDlgControl(_pSpnRefSize->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
-  Services::SetLengthMinMaxStep(_pSpnRefSize->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0, 10000.0,
-                                1.0);
-  Check(manip, kSlotManipZoom, "checkManipZoom", 2, 0, 1, 0x1E, info);
 
-  ZEPDlgFrame* grid = Section(this, "framePaperGrid", "I_DisplayGrid", 4, row);
-  ZEPDrwLockLabel* spacing = Label(grid, "labelSpacing", 1, 0, 0);
-  GetSysPaperGridSpacingInfo(info);
-  _pSpnGridSpacing = Spinner(grid, "spnPaperGridSpacing", 0, info);
-  _pSpnGridSpacing->SetLongHelp(spacing->GetLongHelp());
-  Services::SetLengthUnitToDlgControl(_pSpnGridSpacing->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
-  Services::SetLengthMinMaxStep(_pSpnGridSpacing->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0,
-                                10000.0, 1.0);
-  Check(grid, kSlotSnapToPaperGrid, "chkSnapToPaperGrid", 1, 0, 2, 0x1E, info);
-
-  ZEPDlgFrame* rotation = Section(this, "frameRotation", "I_D3M_Rotate", 4, row);
-  ZEPDrwLockLabel* angle = Label(rotation, "labelRotSnapAngle", 1, 0, 0);
-  GetSysRotationSnapAngleInfo(info);
-  _pSpnRotSnapAngle = Spinner(rotation, "spinnerRotSnapAngle", 0, info);
-  _pSpnRotSnapAngle->SetValue(1.0, 0);
-  _pSpnRotSnapAngle->SetLongHelp(angle->GetLongHelp());
-  if (auto* inner = ZEPSysDynamicCast<ZEPDlgSpinner>(_pSpnRotSnapAngle->GetDialog())) {
-    Services::SetAngleUnitToDlgControl(inner, 3, 0);
-    Services::SetAngleMinMaxStep(inner, -180.0, 180.0, 1.0);
+  if (ZEPDlgFrame* grid = Section(this, "framePaperGrid", "I_DisplayGrid", 4, row)) {
+    ZEPDrwLockLabel* spacing = Label(grid, "labelSpacing", 1, 0, 0);
+    GetSysPaperGridSpacingInfo(info);
+    _pSpnGridSpacing = Spinner(grid, "spnPaperGridSpacing", 0, info);
+    _pSpnGridSpacing->SetLongHelp(spacing->GetLongHelp());
+    Services::SetLengthUnitToDlgControl(_pSpnGridSpacing->GetSpinner(), ZEPCkeScaleNormal, 1, 3, 0);
+    Services::SetLengthMinMaxStep(_pSpnGridSpacing->GetSpinner(), ZEPCkeScaleNormal, 1, 0.0,
+                                  10000.0, 1.0);
+    Check(grid, kSlotSnapToPaperGrid, "chkSnapToPaperGrid", 1, 0, 2, 0x1E, info);
   }
-  Check(rotation, kSlotRotationAutoSnap, "checkRotSnapAuto", 1, 0, 2, 0x1E, info);
 
-  ZEPDlgFrame* orientation =
-      Section(this, "frameOrientation", "I_D3M_LeaderOrientation", 4, row);
-  Check(orientation, kSlotSnapOnDirection, "checkSnapOnDirection", 0, 0, 1, 0x1E, info);
+  if (ZEPDlgFrame* rotation = Section(this, "frameRotation", "I_D3M_Rotate", 4, row)) {
+    ZEPDrwLockLabel* angle = Label(rotation, "labelRotSnapAngle", 1, 0, 0);
+    GetSysRotationSnapAngleInfo(info);
+    _pSpnRotSnapAngle = Spinner(rotation, "spinnerRotSnapAngle", 0, info);
+    _pSpnRotSnapAngle->SetValue(1.0, 0);
+    _pSpnRotSnapAngle->SetLongHelp(angle->GetLongHelp());
+    if (auto* inner = ZEPSysDynamicCast<ZEPDlgSpinner>(_pSpnRotSnapAngle->GetDialog())) {
+      Services::SetAngleUnitToDlgControl(inner, 3, 0);
+      Services::SetAngleMinMaxStep(inner, -180.0, 180.0, 1.0);
+    }
+    Check(rotation, kSlotRotationAutoSnap, "checkRotSnapAuto", 1, 0, 2, 0x1E, info);
+  }
+
+  if (ZEPDlgFrame* orientation = Section(this, "frameOrientation", "I_D3M_LeaderOrientation", 4, row)) {
+    Check(orientation, kSlotSnapOnDirection, "checkSnapOnDirection", 0, 0, 1, 0x1E, info);
+  }
 
   if (iWithDimensions && WithDimManipSection())
     BuildMatrix(Section(this, "frameDim", "I_D3M_Dim", 4, row), true, true, info);
@@ -187,6 +191,7 @@ void ZEP2DBaseOptManipFrm::Build(unsigned char iWithDimensions) {
 // Five columns: icon, row text, first checks, a padlock-wide spacer, second checks.
 void ZEP2DBaseOptManipFrm::BuildMatrix(ZEPDialog* iFrame, bool iDimensions, bool iWithDatum,
                                        ZEPSettingInfo& ioInfo) {
+  if (!iFrame) return;
   const char* header1 = iDimensions ? "_labelDimCreation" : "_labelAnnotSelection";
   const char* header2 = iDimensions ? "_labelDimModification" : "_labelAnnotEdition";
   (new ZEPDlgLabel(iFrame, header1, 0))->SetGridConstraints(0, 2, 1, 1, 0x7E);

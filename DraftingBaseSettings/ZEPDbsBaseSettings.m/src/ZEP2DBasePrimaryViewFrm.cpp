@@ -31,6 +31,7 @@ void ZEP2DBasePrimaryViewFrm::Build() {
   section->SetGridConstraints(0, 0, 1, 1, 0x1E);
   SetGridColumnResizable(0, 1);
   ZEPDlgFrame* frame = section->GetOptionsFrame();
+  if (!frame) return; // a section the host does not show has no controls
   ZEPSettingInfo info;
   short row = 0;
   auto check = [this, &info, frame](const char* iName, short iRow, short iColumn) {
