@@ -4,7 +4,9 @@
 // The page keeps one of these per dialog, tells it which of its pointers point into the
 // dialog (Track), opens it from NotifPush (Open) and hands every close notification to it
 // from CloseDlg (Close). While the dialog is open, a second press shows it again and creates
-// nothing, so the page never loses track of a dialog whose changes it still writes.
+// nothing, so the page never loses track of a dialog whose changes it still writes. A dialog
+// the host destroyed without a close notification is noticed (a weak reference) and treated as
+// closed: a page calls ForgetIfDestroyed before it uses the pointers it tracks.
 #pragma once
 
 #include "ZEPHost.h"
@@ -41,8 +43,12 @@ public:
   // tracked pointer and answers true. Any other sender: false, nothing changes.
   bool Close(ZEPCommand* iSender);
 
-  // The open dialog; null while it is closed.
-  ZEPDlgDialog* GetDialog() const { return _pDialog; }
+  // The open dialog; null while it is closed or once the host has destroyed it.
+  ZEPDlgDialog* GetDialog() const { return _dialogRef.Resolve() ? _pDialog : nullptr; }
+
+  // When the host destroyed the dialog without a close notification: forgets it and clears every
+  // tracked pointer, as Close does. Answers true when the dialog is open and alive.
+  bool ForgetIfDestroyed();
 
 private:
   using Builder = std::function<void(ZEPDlgDialog*, ZEPSettingInfo&)>;
@@ -50,6 +56,9 @@ private:
 
   ZEPString _name;
   unsigned long _style;
+  void Forget();
+
   ZEPDlgDialog* _pDialog = nullptr;
+  ZEPBaseUnknown_WR _dialogRef; // resolves null once the dialog is destroyed
   std::vector<std::function<void()>> _clearers;
 };

@@ -188,6 +188,41 @@ TEST_P(EveryPage, SectionsWithoutOptionsFrameStayEmpty) {
   EXPECT_TRUE(script.calls.empty());
 }
 
+// A host may destroy a sub-dialog without a close notification: the page then forgets it and
+// its controls, keeps working, and its button opens a new dialog whose controls write again.
+TEST_P(EveryPage, ASubDialogTheHostDestroyedIsOpenedAfresh) {
+  HookScript script;
+  script.allInfoSet = true;
+  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  ZEPDlgFrame* page = GetParam().open(script, &_root);
+  auto dialogs = [page] {
+    std::vector<ZEPDialog*> found;
+    for (ZEPDialog* w : page->GetChildren())
+      if (ZEPSysDynamicCast<ZEPDlgDialog>(w)) found.push_back(w);
+    return found;
+  };
+  CollectWithDialogs(page); // every button pressed
+  const std::vector<ZEPDialog*> first = dialogs();
+  if (first.empty()) GTEST_SKIP() << "no sub-dialog on this page";
+  for (ZEPDialog* d : first) delete d; // the host's doing: no close notification
+  std::vector<ZEPDialog*> left;
+  Collect(page, left);
+  for (ZEPDialog* w : left) Operate(w) && Operate(w); // the page writes through what it still has; checks back as they were
+  script.calls.clear();
+  CollectWithDialogs(page);
+  EXPECT_EQ(dialogs().size(), first.size()) << "each button opened its dialog again";
+  int written = 0;
+  for (ZEPDialog* d : dialogs()) {
+    std::vector<ZEPDialog*> inside;
+    Collect(d, inside);
+    for (ZEPDialog* w : inside) {
+      const size_t before = script.calls.size();
+      if (Operate(w) && script.calls.size() > before) ++written;
+    }
+  }
+  EXPECT_GT(written, 0);
+}
+
 namespace {
 // What the user writes through each padlock's controls: for each padlock of a freshly opened page
 // (by its place among the page's padlocks), the attribute its controls write first when operated.

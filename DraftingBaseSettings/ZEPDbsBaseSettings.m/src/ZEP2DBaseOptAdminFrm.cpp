@@ -343,6 +343,8 @@ void ZEP2DBaseOptAdminFrm::SetEnabled(ZEPDrwLockCheckButton* iCheck, bool iEnabl
 }
 
 void ZEP2DBaseOptAdminFrm::UpdateWidgets() {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgPropTbBehavior.ForgetIfDestroyed();
   auto show = [this](std::initializer_list<int> iSlots) {
     for (int slot : iSlots)
       Services::UpdateCheckButton(_pChk[slot], _bFlag[slot]);
@@ -401,6 +403,8 @@ void ZEP2DBaseOptAdminFrm::UpdateDistinguish() {
 }
 
 void ZEP2DBaseOptAdminFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgPropTbBehavior.ForgetIfDestroyed();
   [&] {
     for (int slot = 0; slot < kSlotCount; ++slot) {
       if (!Hooks(slot).set ||

@@ -255,6 +255,8 @@ void ZEP2DBaseOptDimFrm::Enable(ZEPDrwLockDialog* iControl, bool iEnabled) {
 
 // The 3D associativity values are shown by their dialog when it is built.
 void ZEP2DBaseOptDimFrm::UpdateWidgets() {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAssoc3D.ForgetIfDestroyed();
   // A dimension that follows the cursor has no fixed line position.
   Services::UpdateCheckButton(_pChkDimSketch, _bDimFollowMouse);
   Enable(_pSpnDimLinePosValue, !_bDimFollowMouse);
@@ -290,6 +292,8 @@ void ZEP2DBaseOptDimFrm::UpdateWidgets() {
 // ---- Writing the user's changes -------------------------------------------------------------
 // The controls are tried in a fixed order; the first one that sent the notification is written.
 void ZEP2DBaseOptDimFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAssoc3D.ForgetIfDestroyed();
   if (Services::GetValueFromCheckButton(_pChkDimSketch, iSender, _bDimFollowMouse) >= 0) {
     SetSysDimFollowMouse(_bDimFollowMouse);
     Enable(_pSpnDimLinePosValue, !_bDimFollowMouse);

@@ -398,6 +398,9 @@ void ZEP2DBaseOptDisplayFrm::ShowColor(int iSlot) {
 
 // Only the page's own controls: the dialogs show the cache when they are built.
 void ZEP2DBaseOptDisplayFrm::UpdateWidgets() {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAnalysisDisplay.ForgetIfDestroyed();
+  _dlgVisuDiagColor.ForgetIfDestroyed();
   for (int slot = 0; slot <= kSlotDimAnalysisDisplay; ++slot) {
     Services::UpdateCheckButton(_pChk[slot], _bFlag[slot]);
     UpdateDependants(slot);
@@ -464,6 +467,9 @@ bool ZEP2DBaseOptDisplayFrm::UpdateDependants(int iSlot) {
 }
 
 void ZEP2DBaseOptDisplayFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAnalysisDisplay.ForgetIfDestroyed();
+  _dlgVisuDiagColor.ForgetIfDestroyed();
   // Check buttons of the page and of both dialogs.
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (!Hooks(slot).set ||

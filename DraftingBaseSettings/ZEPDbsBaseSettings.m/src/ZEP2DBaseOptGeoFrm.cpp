@@ -185,6 +185,10 @@ void ZEP2DBaseOptGeoFrm::Initialize() {
 
 // Only the page's own controls: a sub-dialog shows its values when it is built.
 void ZEP2DBaseOptGeoFrm::UpdateWidgets() {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAllowGeomManip.ForgetIfDestroyed();
+  _dlgSmartPick.ForgetIfDestroyed();
+  _dlgTypeCst.ForgetIfDestroyed();
   for (int slot :
        {kSlotCreateGeomCenter, kSlotAllowGeomManip, kSlotShowHV, kSlotCreateEndPtsGenGeom}) {
     Services::UpdateCheckButton(_pChk[slot], _bFlag[slot]);
@@ -214,6 +218,10 @@ void ZEP2DBaseOptGeoFrm::UpdateCstVisuSensitivity() {
 }
 
 void ZEP2DBaseOptGeoFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAllowGeomManip.ForgetIfDestroyed();
+  _dlgSmartPick.ForgetIfDestroyed();
+  _dlgTypeCst.ForgetIfDestroyed();
   // Check buttons, the page's and the sub-dialogs' alike.
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (!Hooks(slot).set ||

@@ -7,12 +7,13 @@ ZEPDrwSubDialog::~ZEPDrwSubDialog() { _pDialog = nullptr; }
 
 ZEPDlgDialog* ZEPDrwSubDialog::OpenDialog(ZEPDialog* iPage, const Builder& iBuild,
                                           Callback iClose) {
-  if (_pDialog) {
+  if (ForgetIfDestroyed()) {
     _pDialog->SetVisibility(ZEPDlgShow);
     return nullptr;
   }
   if (!iPage) return nullptr;
   _pDialog = new ZEPDlgDialog(iPage, _name, _style);
+  _dialogRef = ZEPBaseUnknown_WR(_pDialog);
   ZEPSettingInfo info;
   iBuild(_pDialog, info);
   _pDialog->SetVisibility(ZEPDlgShow);
@@ -22,10 +23,22 @@ ZEPDlgDialog* ZEPDrwSubDialog::OpenDialog(ZEPDialog* iPage, const Builder& iBuil
 }
 
 bool ZEPDrwSubDialog::Close(ZEPCommand* iSender) {
-  if (!_pDialog || iSender != _pDialog) return false;
+  if (!ForgetIfDestroyed() || iSender != _pDialog) return false;
   _pDialog->RequestDelayedDestruction();
+  Forget();
+  return true;
+}
+
+bool ZEPDrwSubDialog::ForgetIfDestroyed() {
+  if (!_pDialog) return false;
+  if (_dialogRef.Resolve()) return true;
+  Forget();
+  return false;
+}
+
+void ZEPDrwSubDialog::Forget() {
   _pDialog = nullptr;
+  _dialogRef.Clear();
   for (const auto& clear : _clearers)
     clear();
-  return true;
 }
