@@ -190,7 +190,9 @@ TEST_P(EveryPage, SectionsWithoutOptionsFrameStayEmpty) {
 
 // A host may destroy a sub-dialog without a close notification: the page then forgets it and
 // its controls, keeps working, and its button opens a new dialog whose controls write again.
-TEST_P(EveryPage, ASubDialogTheHostDestroyedIsOpenedAfresh) {
+class PageWithDialogs : public EveryPage {};
+
+TEST_P(PageWithDialogs, ASubDialogTheHostDestroyedIsOpenedAfresh) {
   HookScript script;
   script.allInfoSet = true;
   for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
@@ -203,7 +205,7 @@ TEST_P(EveryPage, ASubDialogTheHostDestroyedIsOpenedAfresh) {
   };
   CollectWithDialogs(page); // every button pressed
   const std::vector<ZEPDialog*> first = dialogs();
-  if (first.empty()) GTEST_SKIP() << "no sub-dialog on this page";
+  ASSERT_FALSE(first.empty());
   for (ZEPDialog* d : first) delete d; // the host's doing: no close notification
   std::vector<ZEPDialog*> left;
   Collect(page, left);
@@ -298,6 +300,18 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
   EXPECT_GT(lockedSomewhere, 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(Pages, PageWithDialogs, ::testing::ValuesIn([] {
+                           std::vector<PageCase> pages = Pages();
+                           pages.erase(std::remove_if(pages.begin(), pages.end(),
+                                                      [](const PageCase& p) {
+                                                        const std::string n = p.name;
+                                                        return n != "Geometry" && n != "Dimension" &&
+                                                               n != "Display" && n != "Administration";
+                                                      }),
+                                       pages.end());
+                           return pages;
+                         }()),
+                         [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Pages, EveryPage, ::testing::ValuesIn(Pages()),
                          [](const ::testing::TestParamInfo<PageCase>& i) {
                            return std::string(i.param.name);
