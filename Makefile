@@ -14,8 +14,10 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
+# The build is quiet unless it fails: its output is kept in $(BUILD)/build.log and shown then.
 run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target drafting-options
+	@echo "Building drafting-options (log: $(BUILD)/build.log) ..."
+	@cmake --build $(BUILD) -j $(JOBS) --target drafting-options >$(BUILD)/build.log 2>&1 || { cat $(BUILD)/build.log; exit 1; }
 	@$(BUILD)/app/drafting-options
 
 test: configure

@@ -41,6 +41,7 @@ struct Request {
   std::vector<std::string> args; // a setting's key, then its value where one is taken
   bool hasValue = false;
   int range = 0; // 0: the range the grid page opens on
+  std::string rangeText; // --range as given: a number or a name
   bool all = false, json = false, raw = false, remove = false;
   int port = 0;       // serve: 0 for a free port
   bool noOpen = false; // serve: do not ask the desktop to open the page
@@ -324,6 +325,11 @@ int Reset(const Request& iRequest, std::ostream& out, std::ostream& err) {
     err << "error: reset takes PAGE CONTROL, or --all\n";
     return kExitUsage;
   }
+  if (iRequest.range) {
+    err << "error: reset puts a setting back to its default in every scale range: --range does not apply "
+           "(set KEY VALUE --range N changes one range)\n";
+    return kExitUsage;
+  }
   Session session(out, err);
   if (int rc = session.Start(iRequest, true)) return rc;
   if (iRequest.all) {
@@ -582,6 +588,44 @@ int Render(const Request& iRequest, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+// What the command line parser found wrong, in the program's own words. iCommand: the command
+// given, empty when none.
+std::string ParseErrorText(const CLI::ParseError& iError, const std::string& iCommand) {
+  const std::string what = iError.what();
+  auto is = [&iError](auto* iKind) { return dynamic_cast<decltype(iKind)>(&iError) != nullptr; };
+  // The parser's messages start with the name of what they are about: "--port: ...".
+  const std::size_t colon = what.find(": ");
+  const std::string subject = colon == std::string::npos ? std::string() : what.substr(0, colon);
+  const std::string in = iCommand.empty() ? std::string() : " after " + iCommand;
+  auto named = [](const std::string& iName) {
+    if (iName == "key") return std::string("the setting (PAGE CONTROL, PAGE.CONTROL or its stored attribute)");
+    if (iName == "page") return std::string("the page name (see '") + kAppName + " pages')";
+    if (iName == "shell") return std::string("the shell (bash)");
+    return iName;
+  };
+  if (is(static_cast<const CLI::RequiredError*>(nullptr))) {
+    std::string name = what.substr(0, what.find(' '));
+    return named(name) + " is missing" + in;
+  }
+  if (is(static_cast<const CLI::ExtrasError*>(nullptr))) {
+    const std::size_t at = what.find(": ");
+    return "unexpected " + std::string(what.find("arguments") != std::string::npos ? "words" : "word") + in + ": " +
+           (at == std::string::npos ? what : what.substr(at + 2));
+  }
+  if (is(static_cast<const CLI::ArgumentMismatch*>(nullptr))) {
+    if (!subject.empty() && subject[0] == '-') return subject + " needs a value";
+    return "too many or too few words for " + named(subject) + in;
+  }
+  if (is(static_cast<const CLI::ConversionError*>(nullptr)) || is(static_cast<const CLI::ValidationError*>(nullptr))) {
+    if (subject == "--port") return "--port takes a whole number from 0 to 65535 (0: a free one)";
+    if (subject == "shell") return "completion writes a script for bash only";
+    return "the value of " + named(subject) + " is not taken" + (colon == std::string::npos ? "" : ": " + what.substr(colon + 2));
+  }
+  if (is(static_cast<const CLI::ExcludesError*>(nullptr)) || is(static_cast<const CLI::RequiresError*>(nullptr)) || is(static_cast<const CLI::OptionNotFound*>(nullptr)))
+    return "these options do not go together" + in;
+  return "the command line could not be read" + in;
+}
+
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "The drafting options dialog of the CAD host on its settings files: show the pages,\n"
@@ -605,10 +649,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   app.add_option("--plm-repository", r.plm,
                  "The PLM repository file whose standards the PLM chooser lists (default: $" +
                      std::string(kPLMRepositoryEnv) + ", else the sample plm/standards.json of the resources)");
-  auto rangeOption = [&r](CLI::App* cmd) {
-    cmd->add_option("--range", r.range, "Grid and main pages: the scale range to work on, 1 to 5")
-        ->check(CLI::Range(1, 5));
-  };
+  std::string rangeNames, rangedPages;
+  for (int range = 1; range <= 5; ++range) rangeNames += (range > 1 ? ", " : "") + std::to_string(range) + " " + ScaleName(range);
+  for (const std::string& name : RangedPages()) rangedPages += (rangedPages.empty() ? "" : ", ") + name;
+  const std::string rangeHelp = "The scale range to work on, by number or name (" + rangeNames + "); the pages " +
+                                rangedPages + " have scale ranges";
+  auto rangeOption = [&r, &rangeHelp](CLI::App* cmd) { cmd->add_option("--range", r.rangeText, rangeHelp); };
 
   const std::string keyHelp = "The setting: PAGE CONTROL, PAGE.CONTROL or its stored attribute (see show)";
   const std::string valueHelp =
@@ -645,6 +691,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
               " set main edtScaleRatio 1:50 --range 2");
   CLI::App* reset = app.add_subcommand("reset", "Put a setting back to its default (every scale range), or all");
   keyArgs(reset, keyHelp, 0, 2);
+  rangeOption(reset); // taken so that it can be refused in words of ours
   reset->add_flag("--all", r.all, "Every setting the administrator has not locked");
   reset->footer("Examples:\n  " + std::string(kAppName) + " reset grid editorGridSpacing\n  " + kAppName +
                 " reset --all");
@@ -688,9 +735,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage; // --help, --version
     // A mistyped command reads as unexpected arguments: name the command meant instead.
     std::vector<std::string> commands;
     for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) commands.push_back(sub->get_name());
+    std::string command; // the command given, when one was
     for (int i = 1; i < argc; ++i) {
       const std::string word = argv[i];
       if (word == "--settings" || word == "--admin" || word == "--standards" || word == "--plm-repository") {
@@ -698,13 +747,24 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         continue;
       }
       if (word.empty() || word[0] == '-') continue;
-      if (std::find(commands.begin(), commands.end(), word) != commands.end()) break;
+      if (std::find(commands.begin(), commands.end(), word) != commands.end()) {
+        command = word;
+        break;
+      }
       err << "error: unknown command " << Quoted(word) << "." << DidYouMean(word, commands)
           << " Run with --help for the commands.\n";
       return kExitUsage;
     }
-    const int rc = app.exit(e, out, err);
-    return rc == 0 ? kExitOk : kExitUsage;
+    err << "error: " << ParseErrorText(e, command) << "\nRun '" << kAppName << (command.empty() ? "" : " " + command)
+        << " --help' for its usage.\n";
+    return kExitUsage;
+  }
+  if (!r.rangeText.empty()) {
+    std::string error;
+    if (!ParseRange(r.rangeText, r.range, error)) {
+      err << "error: --range: " << error << "\n";
+      return kExitUsage;
+    }
   }
   if (*pages) return ListPages(r, out);
   if (*show) return Show(r, out, err);

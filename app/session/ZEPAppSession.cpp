@@ -10,6 +10,9 @@ namespace zepapp {
 
 namespace {
 
+// Scale ranges of the drafting scales service, numbered from 1.
+constexpr int kScaleRangeCount = 5;
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Lower(std::string s) {
@@ -99,7 +102,9 @@ int ZEPAppSession::Controls(const ZEPAppPage& iPage, int iRange, std::vector<ZEP
   oControls = PageControls(Open(iPage), iPage.dialogButtons);
   if (iRange == 0 || ShownRange(oControls) == iRange) return kExitOk;
   if (ShownRange(oControls) == 0) {
-    oError = "--range applies to the pages with a scale range only (grid, main)";
+    std::string pages;
+    for (const std::string& name : RangedPages()) pages += (pages.empty() ? "" : ", ") + name;
+    oError = "--range applies to the pages with a scale range only (" + pages + ")";
     return kExitUsage;
   }
   const ZEPAppOutcome outcome = SelectRange(oControls, iRange);
@@ -261,6 +266,44 @@ nlohmann::json ControlJson(const ZEPAppPage& iPage, const std::vector<ZEPAppCont
     j["default"] = DefaultJson(*setting);
   }
   return j;
+}
+
+namespace {
+// A name as compared: lower case, spaces, hyphens and underscores left out.
+std::string Folded(const std::string& iText) {
+  std::string folded;
+  for (char c : iText)
+    if (c != ' ' && c != '-' && c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+} // namespace
+
+bool ParseRange(const std::string& iText, int& oRange, std::string& oError) {
+  if (iText.size() == 1 && iText[0] >= '1' && iText[0] <= '5') {
+    oRange = iText[0] - '0';
+    return true;
+  }
+  std::string names;
+  for (int r = 1; r <= kScaleRangeCount; ++r) {
+    if (!iText.empty() && Folded(iText) == Folded(ScaleName(r))) {
+      oRange = r;
+      return true;
+    }
+    names += (r > 1 ? ", " : "") + std::to_string(r) + " " + ScaleName(r);
+  }
+  oError = "no scale range " + Quoted(iText) + ": give its number or its name (" + names + ")";
+  return false;
+}
+
+std::vector<std::string> RangedPages() {
+  std::vector<std::string> names;
+  for (const ZEPAppPage& page : AppPages())
+    for (const ZEPAppSetting& s : AppSettings())
+      if (page.Shows(s) && s.defaults.size() == static_cast<std::size_t>(kScaleRangeCount)) {
+        names.push_back(page.name);
+        break;
+      }
+  return names;
 }
 
 } // namespace zepapp

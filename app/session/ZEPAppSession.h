@@ -120,5 +120,10 @@ nlohmann::json ControlJson(const ZEPAppPage& iPage, const std::vector<ZEPAppCont
                            const ZEPAppControl& iControl, const ZEPAppSetting* iSetting = nullptr);
 // The name of scale range iRange (1 to 5) as the scales service gives it.
 std::string ScaleName(int iRange);
+// A scale range as a user names it: its number, 1 to 5, or its name in any case ("Large",
+// "extra small", "extra-small"). False with oError saying what is taken.
+bool ParseRange(const std::string& iText, int& oRange, std::string& oError);
+// The pages that show a setting kept per scale range (their own or an embedded page's), by name.
+std::vector<std::string> RangedPages();
 
 } // namespace zepapp
