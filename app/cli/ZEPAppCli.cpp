@@ -10,6 +10,7 @@
 #include "ZEPAppSettingsRules.h"
 #include "ZEPAppSketcher.h"
 #include "ZEPAppStandards.h"
+#include "ZEPAppText.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -789,6 +790,46 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   return Overview(r, out, err);
 }
 
+// What the program prints goes through this: whole lines, each made Printable, so that a text
+// from a file (a folder with escape sequences, a name with control characters) cannot drive the
+// terminal it is printed on.
+class PrintableLines : public std::streambuf {
+public:
+  explicit PrintableLines(std::ostream& ioTarget) : _target(ioTarget) {}
+  ~PrintableLines() override { Flush(); }
+
+protected:
+  int_type overflow(int_type iChar) override {
+    if (traits_type::eq_int_type(iChar, traits_type::eof())) return traits_type::not_eof(iChar);
+    _line += traits_type::to_char_type(iChar);
+    if (_line.back() == '\n') Flush();
+    return iChar;
+  }
+  std::streamsize xsputn(const char* iText, std::streamsize iCount) override {
+    _line.append(iText, static_cast<std::size_t>(iCount));
+    if (_line.find('\n') != std::string::npos) {
+      const std::size_t end = _line.rfind('\n') + 1;
+      _target << Printable(_line.substr(0, end));
+      _line.erase(0, end);
+    }
+    return iCount;
+  }
+  int sync() override {
+    Flush();
+    _target.flush();
+    return _target ? 0 : -1;
+  }
+
+private:
+  void Flush() {
+    if (_line.empty()) return;
+    _target << Printable(_line);
+    _line.clear();
+  }
+  std::ostream& _target;
+  std::string _line;
+};
+
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -802,11 +843,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         << "/catalogs (ZEP_RESOURCES names the resources folder)\n";
     return kExitFailure;
   }
-  try {
-    rc = Run(argc, argv, out, err);
-  } catch (const std::exception& ex) {
-    err << "error: " << ex.what() << "\n";
-    rc = kExitFailure;
+  {
+    PrintableLines outLines(out), errLines(err);
+    std::ostream printedOut(&outLines), printedErr(&errLines);
+    try {
+      rc = Run(argc, argv, printedOut, printedErr);
+    } catch (const std::exception& ex) {
+      printedErr << "error: " << ex.what() << "\n";
+      rc = kExitFailure;
+    }
+    printedOut.flush();
+    printedErr.flush();
   }
   CloseRepositories();
   out.flush();

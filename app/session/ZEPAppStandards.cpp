@@ -2,6 +2,7 @@
 
 #include "ZEPAppAtomicFile.h"
 #include "ZEPAppSettingsFormat.h"
+#include "ZEPAppText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,14 +35,30 @@ std::string ResolvePLMRepository(const std::string& iOption) {
 }
 
 std::string UseStandardsFolder(const std::string& iFolder) {
+  namespace fs = std::filesystem;
   ZEPStdSetup::SetStandardsFolder(iFolder);
   std::error_code ec;
-  if (!std::filesystem::is_directory(iFolder, ec))
+  if (!fs::is_directory(iFolder, ec))
     return "no standards folder " + iFolder + ": no folder standard is offered";
-  if (!std::filesystem::is_directory(iFolder + "/drafting", ec))
+  if (!fs::is_directory(iFolder + "/drafting", ec))
     return "the standards folder " + iFolder +
            " has no \"drafting\" folder: no folder standard is offered";
-  return "";
+  // A standard's name is its file's name, which the settings keep as a text: a name that is not
+  // UTF-8 or holds control characters could not be kept nor shown, so it is not offered.
+  std::vector<ZEPUnicodeString> offered;
+  std::string refused;
+  for (fs::directory_iterator it(iFolder + "/drafting", ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (Printable(name) == name && name.find_first_of("\n\t") == std::string::npos) offered.emplace_back(name);
+    else refused += (refused.empty() ? "" : ", ") + Printable(name);
+  }
+  if (ec || refused.empty()) return "";
+  std::sort(offered.begin(), offered.end(),
+            [](const ZEPUnicodeString& a, const ZEPUnicodeString& b) { return a.str() < b.str(); });
+  ZEPStdSetup::SetStandardFiles("drafting", offered);
+  return "the standards folder " + iFolder + "/drafting has files whose names are not UTF-8 text without "
+         "control characters; they are not offered as standards (rename them): " + refused;
 }
 
 bool LoadPLMRepository(const std::string& iPath, std::string& oError) {
@@ -54,6 +71,15 @@ bool LoadPLMRepository(const std::string& iPath, std::string& oError) {
   }
   if (!exists) {
     oError = iPath + ": no such PLM repository file";
+    return false;
+  }
+  // Nesting is bounded before parsing: a file nested thousands deep is no repository.
+  if (const std::size_t deep = JsonTooDeep(text); deep != std::string::npos) {
+    ZEPAppFileError error;
+    error.path = iPath;
+    LineAndColumn(text, deep, error.line, error.column);
+    error.message = "nested more than " + std::to_string(kAppMaxJsonDepth) + " levels deep";
+    oError = error.Text();
     return false;
   }
   nlohmann::json doc;

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kNone = std::string::npos;
 // Our files are five levels deep; anything far deeper is not a settings file, and refusing it
 // early keeps the position pass below cheap.
-constexpr int kMaxDepth = 32;
+constexpr int kMaxDepth = kAppMaxJsonDepth;
 constexpr std::size_t kMaxFaults = 20;
 
 const char* const kTypeKeys[] = {"double", "int", "unsigned", "text"};
@@ -38,8 +38,9 @@ std::size_t SkipSpace(const std::string& t, std::size_t i) {
   return i;
 }
 
-// Offset where nesting first goes deeper than kMaxDepth, or kNone. Strings are skipped.
-std::size_t TooDeep(const std::string& t) {
+} // namespace
+
+std::size_t JsonTooDeep(const std::string& t) {
   int depth = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
@@ -52,6 +53,8 @@ std::size_t TooDeep(const std::string& t) {
   }
   return kNone;
 }
+
+namespace {
 
 // Builds the document like nlohmann's own parser but keeps the place of a syntax error,
 // including the number overflows its throwing interface reports without one.
@@ -710,7 +713,7 @@ std::vector<ZEPAppFileError> ParseSettingsTextThoroughly(const std::string& iTex
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(iText[bad]));
     faults.emplace_back(bad, std::string("invalid UTF-8 (byte ") + byte + "); the file must be saved as UTF-8");
-  } else if (std::size_t deep = TooDeep(iText); deep != kNone) {
+  } else if (std::size_t deep = JsonTooDeep(iText); deep != kNone) {
     faults.emplace_back(deep, "nested more than " + std::to_string(kMaxDepth) + " levels deep");
   } else {
     json root;

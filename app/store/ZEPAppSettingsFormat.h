@@ -152,6 +152,12 @@ std::vector<ZEPAppFileError> PlaceMessages(const std::string& iText, const std::
 // The JSON pointer of nested keys.
 std::string JsonPointer(const std::vector<std::string>& iKeys);
 
+// How deep a JSON text of ours may nest; anything deeper is not one of our files.
+inline constexpr int kAppMaxJsonDepth = 32;
+// Byte offset where a JSON text first nests deeper than kAppMaxJsonDepth (strings skipped);
+// std::string::npos when it never does. Linear in the text, whatever its depth.
+std::size_t JsonTooDeep(const std::string& iText);
+
 // Line and column (1-based, characters) of a byte offset of iText.
 void LineAndColumn(const std::string& iText, std::size_t iOffset, int& oLine, int& oColumn);
 
