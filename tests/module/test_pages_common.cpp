@@ -275,8 +275,10 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
     script.locked = {attribute};
     for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
     auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+    const std::vector<ZEPDialog*> all = CollectWithDialogs(GetParam().open(script, window));
+    std::vector<ZEPDialog*> lockedControls;
     size_t index = 0;
-    for (ZEPDialog* w : CollectWithDialogs(GetParam().open(script, window))) {
+    for (ZEPDialog* w : all) {
       auto* lock = ZEPSysDynamicCast<ZEPDlgLock>(w);
       if (!lock) continue;
       ASSERT_LT(index, owner.size());
@@ -286,14 +288,23 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
       }
       if (!lock->IsLocked()) continue;
       ++lockedSomewhere;
-      for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren()) {
-        if (sibling == lock) continue;
-        EXPECT_FALSE(sibling->IsEffectivelyEnabled()) << sibling->GetOwnName();
-        EXPECT_FALSE(Operate(sibling)) << sibling->GetOwnName();
-      }
+      for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren())
+        if (sibling != lock) lockedControls.push_back(sibling);
     }
     EXPECT_EQ(index, owner.size());
-    EXPECT_TRUE(script.calls.empty());
+    // Whatever the user does with the other controls (each page rule enabling its dependants
+    // runs), the locked ones stay disabled and refuse the user: their lock-aware control holds.
+    for (ZEPDialog* w : all)
+      if (std::find(lockedControls.begin(), lockedControls.end(), w) == lockedControls.end()) Operate(w) && Operate(w);
+    // A setting with a lock record of its own is never written (the main page's standard flag has
+    // none: it goes with the standard's name, whose padlock governs both).
+    const std::string setter = "SetSys" + attribute;
+    const bool ownRecord = script.infoCalls.count(attribute) != 0;
+    for (const HookCall& call : script.calls) EXPECT_TRUE(!ownRecord || call.hook != setter) << call.hook;
+    for (ZEPDialog* control : lockedControls) {
+      EXPECT_FALSE(control->IsEffectivelyEnabled()) << control->GetOwnName();
+      EXPECT_FALSE(Operate(control)) << control->GetOwnName();
+    }
     delete window;
     ZEPDlgDriver::Idle();
   }
