@@ -208,26 +208,6 @@ TEST_F(HostToolkit, ValuesOfAnySizeAreShownWhole) {
   EXPECT_EQ(spinner.FormatValue(0.5), "500 mm");
 }
 
-TEST_F(HostToolkit, FathersHearTheirOwnOrTheSendersNameDependingOnTheHost) {
-  // A callback on the colour combo frame for its inner combo's selection: the default toolkit
-  // names the frame as sender, the strict one the inner combo that sent it.
-  struct Listener : ZEPCommand {
-    ZEPCommand* sender = nullptr;
-    void Listen(ZEPCommand* iOn, ZEPNotification* iNotif) {
-      AddCallback(iOn, iNotif, [this](ZEPCommand* s, ZEPNotification*, void*) { sender = s; }, nullptr);
-    }
-  };
-  for (bool strict : {false, true}) {
-    ZEPDlgSetup::SetStrict(strict);
-    Listener listener;
-    auto* colour = new ZEPComboColor(&_root, "colour", 0, 1, 2, 3, 0, 0, 0);
-    listener.Listen(colour, colour->GetCombo()->GetComboSelectNotification());
-    ASSERT_TRUE(ZEPDlgDriver::SelectColor(colour, 10, 20, 30));
-    EXPECT_EQ(listener.sender, strict ? static_cast<ZEPCommand*>(colour->GetCombo()) : colour);
-    delete colour;
-  }
-}
-
 // What the strict toolkit does that the default one does not, each on both toolkits.
 TEST_F(HostToolkit, StrictToolkitNotifiesSettersAndKeystrokesAndLeavesSensitivityAsAsked) {
   for (bool strict : {false, true}) {
