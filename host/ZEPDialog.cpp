@@ -42,13 +42,14 @@ namespace {
 struct Mode {
   bool strict = false;
   bool optionsFramesMissing = false;
+  bool combosWithoutInner = false;
 };
 bool StrictFromEnvironment() {
   const char* value = std::getenv("ZEP_HOST_STRICT");
   return value && *value && std::string(value) != "0";
 }
 Mode& CurrentMode() {
-  static Mode mode{StrictFromEnvironment(), false};
+  static Mode mode{StrictFromEnvironment(), false, false};
   return mode;
 }
 } // namespace
@@ -57,7 +58,9 @@ void ZEPDlgSetup::SetStrict(bool iStrict) { CurrentMode().strict = iStrict; }
 bool ZEPDlgSetup::IsStrict() { return CurrentMode().strict; }
 void ZEPDlgSetup::SetOptionsFramesMissing(bool iMissing) { CurrentMode().optionsFramesMissing = iMissing; }
 bool ZEPDlgSetup::OptionsFramesMissing() { return CurrentMode().optionsFramesMissing; }
-void ZEPDlgSetup::Reset() { CurrentMode() = Mode{StrictFromEnvironment(), false}; }
+void ZEPDlgSetup::SetApplicationCombosWithoutInnerCombo(bool iWithout) { CurrentMode().combosWithoutInner = iWithout; }
+bool ZEPDlgSetup::ApplicationCombosWithoutInnerCombo() { return CurrentMode().combosWithoutInner; }
+void ZEPDlgSetup::Reset() { CurrentMode() = Mode{StrictFromEnvironment(), false, false}; }
 
 // ---- commands -------------------------------------------------------------------------------
 namespace {
@@ -431,7 +434,8 @@ void ZEPDlgCombo::DumpState(std::string& ioOut) const {
 
 ZEPNumberedCombo::ZEPNumberedCombo(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle,
                                    const char* iEntryWord, int iEntries, unsigned int iInitial)
-    : ZEPDlgFrame(iParent, iName, 0x80001) {
+    : ZEPDlgFrame(iParent, iName, 0x80001), _pCombo(nullptr) {
+  if (ZEPDlgSetup::ApplicationCombosWithoutInnerCombo()) return;
   _pCombo = new ZEPDlgCombo(this, iName + "_combo", iStyle);
   _pCombo->SetGridConstraints(0, 0, 1, 1, 0x1E);
   for (int i = 1; i <= iEntries; ++i) _pCombo->SetLine(std::string(iEntryWord) + " " + std::to_string(i));
@@ -439,20 +443,22 @@ ZEPNumberedCombo::ZEPNumberedCombo(ZEPDialog* iParent, const ZEPString& iName, u
 }
 
 unsigned int ZEPNumberedCombo::GetSelect() const {
-  int sel = _pCombo->GetSelect();
+  int sel = _pCombo ? _pCombo->GetSelect() : -1;
   return sel < 0 ? 0u : static_cast<unsigned int>(sel + 1);
 }
 
 void ZEPNumberedCombo::SetSelect(unsigned int iNumber) {
-  if (iNumber >= 1 && iNumber <= static_cast<unsigned int>(_pCombo->GetLineCount()))
+  if (_pCombo && iNumber >= 1 && iNumber <= static_cast<unsigned int>(_pCombo->GetLineCount()))
     _pCombo->SetSelect(static_cast<int>(iNumber) - 1, 0);
 }
 
-void ZEPNumberedCombo::AddOtherType(const ZEPString& iIconName, int) { _pCombo->SetLine(iIconName, iIconName); }
+void ZEPNumberedCombo::AddOtherType(const ZEPString& iIconName, int) {
+  if (_pCombo) _pCombo->SetLine(iIconName, iIconName);
+}
 
 void ZEPNumberedCombo::DumpState(std::string& ioOut) const {
   unsigned int sel = GetSelect();
-  ioOut += " entries=" + std::to_string(_pCombo->GetLineCount());
+  ioOut += " entries=" + std::to_string(_pCombo ? _pCombo->GetLineCount() : 0);
   ioOut += " selected=" + (sel ? std::to_string(sel) : std::string("none"));
 }
 

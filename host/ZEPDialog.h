@@ -50,8 +50,12 @@ public:
   // as a host may for a section it does not show. Off by default, in both modes.
   static void SetOptionsFramesMissing(bool iMissing);
   static bool OptionsFramesMissing();
+  // Line type, weight and symbol combos created from now on have no inner combo: GetCombo
+  // answers null. Off by default, in both modes.
+  static void SetApplicationCombosWithoutInnerCombo(bool iWithout);
+  static bool ApplicationCombosWithoutInnerCombo();
   // The defaults: strict when the environment variable ZEP_HOST_STRICT is set to a value other
-  // than "" or "0"; options frames present.
+  // than "" or "0"; options frames present, application combos whole.
   static void Reset();
 };
 
@@ -396,6 +400,7 @@ private:
 class ZEPNumberedCombo : public ZEPDlgFrame {
   ZEP_DECLARE_CLASS
 public:
+  // Null when the host made the combo without one (ZEPDlgSetup).
   ZEPDlgCombo* GetCombo() const { return _pCombo; }
   // Number of the selected entry; 0 when none is selected.
   unsigned int GetSelect() const;

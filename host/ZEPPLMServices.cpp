@@ -20,6 +20,7 @@ struct PLMState {
   bool factory = true;
   bool creationFails = false;
   bool withCommand = true;
+  bool knowsStandardType = true;
   int created = 0;
   std::vector<ZEPIPLMChooser*> choosers; // alive, in creation order
   std::vector<ZEPPLMSetup::Standard> repository;
@@ -51,7 +52,7 @@ ZEPRefCounted* ZEPRefCounted::GetInterface(const ZEPMetaObject* iInterface) {
 // ---- knowledge types ----------------------------------------------------------------------------
 long ZEPCkeTypeProtectedServices::RetrieveKnowledgeType(const ZEPUnicodeString& iName,
                                                         ZEPIType_var& oType) {
-  if (iName != ZEPUnicodeString("DIFStandardRep")) {
+  if (iName != ZEPUnicodeString("DIFStandardRep") || !State().knowsStandardType) {
     oType = ZEPIType_var();
     return E_FAIL;
   }
@@ -173,6 +174,7 @@ long ZEPPLMUIBasicServices::GetPLMChooserFactory(ZEPIPLMChooserFactory*& oFactor
 void ZEPPLMSetup::SetFactoryAvailable(bool iAvailable) { State().factory = iAvailable; }
 void ZEPPLMSetup::SetChooserCreationFails(bool iFails) { State().creationFails = iFails; }
 void ZEPPLMSetup::SetChooserWithCommand(bool iWithCommand) { State().withCommand = iWithCommand; }
+void ZEPPLMSetup::SetStandardTypeKnown(bool iKnown) { State().knowsStandardType = iKnown; }
 int ZEPPLMSetup::ChoosersCreated() { return State().created; }
 
 ZEPIPLMChooser* ZEPPLMSetup::LiveChooser() {
@@ -217,5 +219,6 @@ void ZEPPLMSetup::Reset() {
   State().factory = true;
   State().creationFails = false;
   State().withCommand = true;
+  State().knowsStandardType = true;
   State().created = 0;
 }

@@ -218,6 +218,8 @@ public:
   // The factory answers no chooser.
   static void SetChooserCreationFails(bool iFails);
   static void SetChooserWithCommand(bool iWithCommand);
+  // The knowledge type dictionary does not hold the drafting standard type ("DIFStandardRep").
+  static void SetStandardTypeKnown(bool iKnown);
   // Choosers made since the last reset.
   static int ChoosersCreated();
   // The chooser made last, while it lives (no reference is given); else null.

@@ -600,7 +600,7 @@ TEST_F(AppCli, RenderedDialogExplainsGreyControlsAndOpensTheAskedTab) {
   EXPECT_TRUE(std::regex_search(
       html, std::regex("data-name=\"editorGridSpacingV_dialog\" title=\"[^\"]*turn &quot;Allow distortions&quot;")));
   EXPECT_TRUE(Has(html, "<span class=\"label\">Scale range:</span>"));
-  EXPECT_TRUE(Has(html, "1\u202F000\u202F000 mm"));   // grouped for reading
+  EXPECT_TRUE(Has(html, "<span class=\"value\">1000000 mm</span>")); // as show and get say it
   EXPECT_TRUE(Has(html, ".panels .page:target")); // #page-NAME opens it
   EXPECT_TRUE(Has(html, "overflow:auto"));        // scrolls when narrow
   // Without its catalogs the program stops at once rather than drawing a dialog without texts.

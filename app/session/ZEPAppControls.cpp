@@ -87,11 +87,10 @@ bool TakesWholeNumbers(const ZEPDlgSpinner& s) {
   return !s.HasLimits() || (IsWhole(lo) && IsWhole(hi) && IsWhole(step));
 }
 
-// The spinner's value in its display unit, in the fewest digits that read back to the very same
-// value: typing what is shown never changes a setting.
-std::string ExactValue(const ZEPDlgSpinner& iSpinner) {
-  const double internal = iSpinner.GetValue();
-  const double shown = iSpinner.ToDisplay(internal);
+// A value in a control's display unit, in the fewest digits that read back to the very same
+// internal value: how messages name a value exactly, whatever the control's precision.
+std::string ExactText(const ZEPDlgControl& iControl, double iInternal) {
+  const double shown = iControl.ToDisplay(iInternal);
   // Plain decimals for the sizes people type, the exponent form beyond them.
   const bool plain = shown == 0 || (std::fabs(shown) >= 1e-5 && std::fabs(shown) < 1e15);
   std::string text;
@@ -99,12 +98,26 @@ std::string ExactValue(const ZEPDlgSpinner& iSpinner) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, plain ? "%.*f" : "%.*g", digits, shown);
     text = buffer;
-    if (iSpinner.FromDisplay(std::strtod(buffer, nullptr)) == internal) break;
+    if (iControl.FromDisplay(std::strtod(buffer, nullptr)) == iInternal) break;
   }
   if (text == "-0") text = "0";
-  const std::string symbol = iSpinner.UnitSymbol();
+  const std::string symbol = iControl.UnitSymbol();
   return symbol.empty() ? text : text + " " + symbol;
 }
+
+// Spinners whose minimum is a value they do not take: a grid of no spacing cannot be drawn nor
+// snapped to. The module's pages give these spinners a minimum of 0.
+const char* const kMinimumExcluded[] = {"editorGridSpacing", "editorGridSpacingV"};
+
+// A spinner of no parent that shows numbers as the limits say: for texts of numbers that no
+// control on a page shows (limits read once, a unit typed by the user).
+struct NumberProbe {
+  explicit NumberProbe(const ZEPAppSpinnerLimits& iLimits) : spinner(nullptr, "numberProbe", ZEPDlgSpnDouble) {
+    spinner.SetUnit(iLimits.unit);
+    spinner.SetPrecision(iLimits.precision);
+  }
+  ZEPDlgSpinner spinner;
+};
 
 // Length of the number at the start of s ("-2.5e3"); 0 when it does not start with one.
 std::size_t NumberLength(const std::string& s) {
@@ -384,8 +397,10 @@ std::string ZEPAppControl::Shown() const {
   switch (Kind()) {
   case ZEPAppKind::Check:
     return ZEPSysDynamicCast<ZEPDlgCheckButton>(inner)->GetState() == ZEPDlgChecked ? "on" : "off";
-  case ZEPAppKind::Spinner:
-    return ExactValue(*ZEPSysDynamicCast<ZEPDlgSpinner>(inner));
+  case ZEPAppKind::Spinner: {
+    const auto* spinner = ZEPSysDynamicCast<ZEPDlgSpinner>(inner);
+    return ShownNumber(*spinner, spinner->GetValue());
+  }
   case ZEPAppKind::Combo: {
     const ZEPDlgCombo* combo = PickableCombo(inner);
     ZEPUnicodeString text;
@@ -427,19 +442,12 @@ std::string ZEPAppControl::Accepts() const {
     return "on or off";
   case ZEPAppKind::Spinner: {
     const auto* s = ZEPSysDynamicCast<ZEPDlgSpinner>(inner);
-    double lo = 0, hi = 0, step = 0;
-    s->GetMinMaxStep(lo, hi, step);
+    const ZEPAppSpinnerLimits limits = SpinnerLimits(*this);
     const Magnitude m = MagnitudeOf(s->GetUnit());
-    if (m == Magnitude::None) {
-      const std::string what = TakesWholeNumbers(*s) ? "a whole number" : "a number";
-      return s->HasLimits() ? what + " from " + s->FormatValue(lo) + " to " + s->FormatValue(hi)
-                            : what;
-    }
-    std::string text = m == Magnitude::Length ? "a length" : "an angle";
-    if (s->HasLimits()) text += " from " + s->FormatValue(lo) + " to " + s->FormatValue(hi);
-    text += ", in " + s->UnitSymbol() + " or with a unit (" +
-            (m == Magnitude::Length ? kLengthWords : kAngleWords) + ")";
-    return text;
+    const std::string bounds = limits.bounded ? " " + LimitsText(limits) : "";
+    if (m == Magnitude::None) return (TakesWholeNumbers(*s) ? "a whole number" : "a number") + bounds;
+    return (m == Magnitude::Length ? "a length" : "an angle") + bounds + ", in " + s->UnitSymbol() +
+           " or with a unit (" + (m == Magnitude::Length ? kLengthWords : kAngleWords) + ")";
   }
   case ZEPAppKind::Combo:
   case ZEPAppKind::Choice: {
@@ -619,6 +627,37 @@ std::string WhyRefused(const std::vector<ZEPAppControl>& iControls, const ZEPApp
 }
 
 // ---- values -----------------------------------------------------------------------------------
+std::string ShownNumber(const ZEPDlgControl& iControl, double iInternal) { return iControl.FormatValue(iInternal); }
+
+ZEPAppSpinnerLimits SpinnerLimits(const ZEPAppControl& iControl) {
+  ZEPAppSpinnerLimits limits;
+  const auto* spinner = ZEPSysDynamicCast<ZEPDlgSpinner>(iControl.inner);
+  if (!spinner) return limits;
+  limits.unit = spinner->GetUnit();
+  limits.precision = spinner->GetPrecision();
+  limits.bounded = spinner->HasLimits();
+  spinner->GetMinMaxStep(limits.min, limits.max, limits.step);
+  for (const char* name : kMinimumExcluded) limits.minExcluded = limits.minExcluded || iControl.name == name;
+  return limits;
+}
+
+std::string LimitsText(const ZEPAppSpinnerLimits& iLimits) {
+  const NumberProbe probe(iLimits);
+  return (iLimits.minExcluded ? "more than " : "from ") + ExactText(probe.spinner, iLimits.min) + " to " +
+         ExactText(probe.spinner, iLimits.max);
+}
+
+std::string LimitRefusal(const ZEPAppSpinnerLimits& iLimits, double iInternal) {
+  if (!iLimits.bounded) return "";
+  // Typed values come through a unit conversion, stored ones through the page's factor: allow
+  // their rounding (the driver brings such a value onto the limit).
+  const double slack = 1e-9 * std::max({1.0, std::fabs(iLimits.min), std::fabs(iLimits.max)});
+  const bool above = iLimits.minExcluded ? iInternal > iLimits.min : iInternal >= iLimits.min - slack;
+  if (above && iInternal <= iLimits.max + slack) return "";
+  const NumberProbe probe(iLimits);
+  return ExactText(probe.spinner, iInternal) + " is outside the limits (" + LimitsText(iLimits) + ")";
+}
+
 bool ParseSpinnerValue(const ZEPDlgSpinner& iSpinner, const std::string& iText, double& oInternal,
                        std::string& oError) {
   const std::string text = Trim(iText);
@@ -728,6 +767,8 @@ int FindLine(const std::vector<std::string>& iLines, const std::string& iText) {
 // the text is neither (it may still be the text of a line).
 bool ParseColor(const std::string& iText, unsigned int oRgb[3]) {
   std::string text = Trim(iText);
+  // "RGB 67,102,85": how the combo names a colour that is none of its lines (get prints it).
+  if (text.size() > 4 && Lower(text.substr(0, 4)) == "rgb ") text = Trim(text.substr(4));
   if (text.size() == 7 && text[0] == '#') {
     for (std::size_t i = 1; i < 7; ++i)
       if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -981,14 +1022,15 @@ ZEPAppOutcome EnterRatio(const ZEPAppControl& iControl, const std::string& iText
 // computer does not have is taken with a warning: it may exist where drawings are made.
 ZEPAppOutcome EnterText(const ZEPAppControl& iControl, const std::string& iText) {
   if (iControl.name == kRatioEditor) return EnterRatio(iControl, iText);
+  const auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(iControl.inner);
+  // What it shows already (an empty folder of the defaults too): typing it back writes nothing.
+  if (editor->GetText().str() == iText) return Done(iControl, false);
   if (ZEPFirstBadUtf8(iText) != std::string::npos) return BadValue(iControl, "the text is not valid UTF-8");
   if (Trim(iText).empty()) return BadValue(iControl, "an empty text");
   if (std::any_of(iText.begin(), iText.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       }))
     return BadValue(iControl, "the text holds a control character (a line break, a tab)");
-  const auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(iControl.inner);
-  if (editor->GetText().str() == iText) return Done(iControl, false);
   if (!ZEPDlgDriver::EnterText(iControl.inner, iText)) return Refused(iControl);
   ZEPAppOutcome out = Done(iControl, true);
   std::error_code ec;
@@ -1028,15 +1070,10 @@ ZEPAppOutcome OperateControl(const std::vector<ZEPAppControl>& iControls,
     double value = 0;
     std::string error;
     if (!ParseSpinnerValue(*spinner, iText, value, error)) return BadValue(iControl, error);
-    if (spinner->HasLimits()) {
-      double lo = 0, hi = 0, step = 0;
-      spinner->GetMinMaxStep(lo, hi, step);
-      // Typed values come through a unit conversion: allow its rounding, the driver clamps it.
-      const double slack = 1e-9 * std::max({1.0, std::fabs(lo), std::fabs(hi)});
-      if (value < lo - slack || value > hi + slack)
-        return BadValue(iControl, spinner->FormatValue(value) + " is outside the limits");
-    }
-    if (value == spinner->GetValue()) return Done(iControl, false); // what it shows already
+    const std::string refused = LimitRefusal(SpinnerLimits(iControl), value);
+    if (!refused.empty()) return BadValue(iControl, refused);
+    // What the control shows already, at its precision: typing back what is shown writes nothing.
+    if (ShownNumber(*spinner, value) == ShownNumber(*spinner, spinner->GetValue())) return Done(iControl, false);
     if (!ZEPDlgDriver::Enter(iControl.inner, value)) return Refused(iControl);
     return Done(iControl, true);
   }

@@ -39,7 +39,9 @@ struct ZEPAppControl {
 
   ZEPAppKind Kind() const;
   std::string Title() const;
-  // The value as the control shows it: "on"/"off", "100 mm", the selected line.
+  // The value as the control shows it: "on"/"off", "100 mm", the selected line. A spinner's
+  // value is in its unit at its precision, as the dialog draws it (ShownNumber): every front
+  // end shows this text, and typing it back changes nothing.
   std::string Shown() const;
   // Its padlock is closed.
   bool Locked() const;
@@ -89,6 +91,25 @@ struct ZEPAppOutcome {
 // Operates the control with iText as a user would (click, enter, select), or refuses.
 ZEPAppOutcome OperateControl(const std::vector<ZEPAppControl>& iControls,
                              const ZEPAppControl& iControl, const std::string& iText);
+
+// The limits of a spinner, in its internal unit (metres, radians, plain numbers), and how it
+// shows numbers: what the control takes, what set checks and what a load checks.
+struct ZEPAppSpinnerLimits {
+  bool bounded = false; // the spinner has limits
+  double min = 0, max = 0, step = 0;
+  bool minExcluded = false; // more than the minimum (a grid spacing is more than 0)
+  ZEPDlgUnit unit = 0;      // the unit and precision it shows numbers in
+  int precision = 0;
+};
+// The limits of a spinner control as its page gave them (null spinner: none).
+ZEPAppSpinnerLimits SpinnerLimits(const ZEPAppControl& iControl);
+// Why a value in the internal unit is refused; empty when the control takes it. The value is
+// said in the shown unit, exactly.
+std::string LimitRefusal(const ZEPAppSpinnerLimits& iLimits, double iInternal);
+// "from 0 mm to 100000 mm", "more than 0 mm to 100000 mm": the limits in the shown unit.
+std::string LimitsText(const ZEPAppSpinnerLimits& iLimits);
+// A spinner's value as the control shows it: its unit, at its precision ("15 deg").
+std::string ShownNumber(const ZEPDlgControl& iControl, double iInternal);
 
 // A spinner value typed by the user: a number with an optional unit ("25mm", "2.5 cm", "1in",
 // "15deg"), in the internal unit of the spinner (metres, radians, plain numbers). False with

@@ -1,7 +1,9 @@
 #include "ZEPAppSettingsRules.h"
 
+#include "ZEPAppControls.h"
+#include "ZEPAppKeys.h"
 #include "ZEPAppPages.h"
-#include "ZEPDrwSettingsServices.h"
+#include "ZEPAppSession.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,58 +17,151 @@ namespace zepapp {
 
 namespace {
 
-// The limits of the controls, by stored attribute. Lengths are millimetres at the normal scale;
-// a per-range length scales with its range as its spinner does.
+// What the control of a stored attribute takes, as its page gives it: a spinner's limits (one
+// per value where the value follows the scale range, else one for all) with the factor from
+// the spinner's internal unit to the stored one, or the codes of a combo's lines or a group's
+// choices.
 struct Limits {
-  double min, max;
-  bool minExcluded;                // a grid spacing must be more than 0
-  bool perRange;                   // the maximum follows the scale range of the value
-  std::vector<double> oneOf = {};  // a combo: the codes of its lines
+  std::vector<ZEPAppSpinnerLimits> spinner;
+  std::vector<double> factor; // stored = internal * factor, beside each spinner limits
+  std::vector<double> oneOf;  // a combo or a choice: the codes the page stores
 };
-const std::map<std::string, Limits>& KnownLimits() {
-  static const std::map<std::string, Limits> limits = {
-      {"DrwViewAxisLength", {0.0, 100000.0, false, false}},
-      {"DrwDefaultOffsetBetViews", {0.0, 10000.0, false, false}},
-      {"Drw_settings_GridPrimarySpacing", {0.0, 100000.0, true, true}},
-      {"Drw_settings_GridVPrimarySpacing", {0.0, 10000.0, true, true}},
-      {"Drw_settings_GridSecondaryStep", {1.0, 100000.0, false, false}},
-      {"Drw_settings_GridVSecondaryStep", {1.0, 100000.0, false, false}},
-      // The general page's unit lines: millimetre, centimetre, inch.
-      {"DrwPaperLengthUnit", {1.0, 5.0, false, false, {1.0, 3.0, 5.0}}},
-      {"DrwGeoCstRefSize", {0.0, 100000.0, false, false}},
-      {"DrwDimConstantOffsetValue", {-1000.0, 1000.0, false, false}},
-      {"DrwDimOffsetRefMM", {-1000.0, 1000.0, false, false}},
-      {"DrwDimOffsetBetMM", {-1000.0, 1000.0, false, false}},
-      {"DrwDimOffsetRefDeg", {-180.0, 180.0, false, false}},
-      {"DrwDimOffsetBetDeg", {-180.0, 180.0, false, false}},
-  };
+
+// The number a repository holds at index iIndex of an attribute; false when it holds none.
+bool StoredNumber(const ZEPAppSetting& iSetting, std::size_t iIndex, double& oValue) {
+  const ZEPSysSettingRepository* rep = ZEPSysSettingRepository::GetRepository(iSetting.repository.c_str());
+  const ZEPAppValue* value = rep ? rep->Effective(iSetting.stored) : nullptr;
+  if (!value) return false;
+  return std::visit(
+      [&](const auto& values) {
+        using T = typename std::decay_t<decltype(values)>::value_type;
+        if constexpr (std::is_same_v<T, std::string>) return false;
+        else {
+          if (iIndex >= values.size()) return false;
+          oValue = static_cast<double>(values[iIndex]);
+          return true;
+        }
+      },
+      *value);
+}
+
+// The spinner's limits as the page shows them now, beside the factor from its value to the
+// stored value at iIndex (the application's default is shown).
+void ReadSpinner(const ZEPAppControl& iControl, const ZEPAppSetting& iSetting, std::size_t iIndex, Limits& ioLimits) {
+  const auto* spinner = ZEPSysDynamicCast<ZEPDlgSpinner>(iControl.inner);
+  double stored = 0;
+  const double shown = spinner->GetValue();
+  double factor = 1.0;
+  if (StoredNumber(iSetting, iIndex, stored) && stored != 0.0 && shown != 0.0 && std::isfinite(stored / shown))
+    factor = stored / shown;
+  else
+    factor = spinner->ToDisplay(1.0); // a length shown in millimetres, as stored
+  ioLimits.spinner.push_back(SpinnerLimits(iControl));
+  ioLimits.factor.push_back(factor);
+}
+
+// The codes a combo's lines or a group's choices store: each picked as the user does.
+std::vector<double> ReadCodes(const std::vector<ZEPAppControl>& iControls, const ZEPAppControl& iControl,
+                              const ZEPAppSetting& iSetting) {
+  std::vector<double> codes;
+  const std::vector<std::string> choices = iControl.ChoiceTexts();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    double code = 0;
+    if (OperateControl(iControls, iControl, std::to_string(i + 1)).code != kExitOk || // not operable now
+        !StoredNumber(iSetting, 0, code)) {
+      codes.clear();
+      break;
+    }
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  // Back to the default, so that the pages probed after this one show the application's
+  // defaults (the paper unit changes what the dimension page shows).
+  if (ZEPSysSettingRepository* rep = ZEPSysSettingRepository::GetRepository(iSetting.repository.c_str()))
+    rep->ResetAttr(iSetting.stored);
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+// Every page opened once on the application's defaults, alone: the limits of each control
+// that stores numbers, by stored attribute. The repositories are closed again afterwards.
+// The key of a stored attribute in the limits read: its repository and its name.
+std::string KeyOf(const ZEPAppSetting& iSetting) { return iSetting.repository + "/" + iSetting.stored; }
+
+std::map<std::string, Limits> ReadControls() {
+  std::map<std::string, Limits> found;
+  CloseRepositories();
+  {
+    ZEPAppSettingsFile scratch; // no files: the application's defaults, changes kept in memory
+    for (const std::string& name : AppRepositories()) scratch.OpenSettings(name);
+    scratch.OpenPreferences("DraftingOptions");
+    ApplyDefaults();
+    ZEPDlgWindow root(nullptr, "LimitsProbe", 0);
+    for (const ZEPAppPage& page : AppPages()) {
+      ZEPDlgFrame* frame = page.open(&root);
+      std::vector<ZEPAppControl> controls = PageControls(frame, page.dialogButtons);
+      const int ranges = ShownRange(controls) ? 5 : 0;
+      // Spinners first, at each scale range, before any choice changes what the page shows.
+      for (const ZEPAppControl& c : controls) {
+        const ZEPAppSetting* s = SettingOf(page, c.name);
+        if (!s || c.Kind() != ZEPAppKind::Spinner || found.count(KeyOf(*s))) continue;
+        Limits& limits = found[KeyOf(*s)];
+        if (s->defaults.size() > 1 && ranges) {
+          for (int r = 1; r <= ranges; ++r) {
+            SelectRange(controls, r);
+            ReadSpinner(c, *s, static_cast<std::size_t>(r - 1), limits);
+          }
+          SelectRange(controls, 1);
+        } else {
+          ReadSpinner(c, *s, 0, limits);
+        }
+      }
+      std::vector<std::string> pickable;
+      for (const ZEPAppControl& c : controls) {
+        const ZEPAppSetting* s = SettingOf(page, c.name);
+        const ZEPAppKind kind = c.Kind();
+        if (s && (kind == ZEPAppKind::Combo || kind == ZEPAppKind::Choice) && !found.count(KeyOf(*s)) &&
+            !ZEPSysDynamicCast<ZEPComboColor>(c.inner) && !s->text && s->defaults.size() == 1 &&
+            RowsOf(page, c.name).size() == 1)
+          pickable.push_back(c.name);
+      }
+      for (const std::string& name : pickable) {
+        // A change closes the sub-dialog it was made in: the page's controls are listed anew.
+        controls = PageControls(frame, page.dialogButtons);
+        const ZEPAppControl* c = FindPageControl(controls, name);
+        const ZEPAppSetting* s = c ? SettingOf(page, name) : nullptr;
+        if (!s || found.count(KeyOf(*s))) continue;
+        std::vector<double> codes = ReadCodes(controls, *c, *s);
+        CloseSubDialog(*c);
+        ZEPDlgDriver::Idle();
+        if (!codes.empty()) found[KeyOf(*s)].oneOf = std::move(codes);
+      }
+      ZEPDlgDriver::Idle();
+    }
+  }
+  ZEPDlgDriver::Idle();
+  CloseRepositories();
+  return found;
+}
+
+// Read once per process, lazily: every page shows the same limits on the application's defaults.
+const std::map<std::string, Limits>& ControlLimits() {
+  static const std::map<std::string, Limits> limits = ReadControls();
   return limits;
 }
 
-// The largest value a length spinner takes at a scale range, as the pages set it.
-double RangeMaximum(double iMax, int iRange) {
-  ZEPDlgSpinner probe(nullptr, "limitsProbe", ZEPDlgSpnDouble);
-  ZEPDrwSettingsServices::SetLengthMinMaxStep(&probe, static_cast<ZEPCkeScale>(iRange), 0, 0.0, iMax, 1.0);
-  double lo = 0, hi = iMax / 1000.0, step = 0;
-  probe.GetMinMaxStep(lo, hi, step);
-  return hi * 1000.0; // the spinner works in metres
-}
-
-std::string Accepted(const Limits& iLimits, double iMax) {
-  if (!iLimits.oneOf.empty()) {
-    std::string text = "one of";
-    for (double v : iLimits.oneOf) text += " " + FormatNumber(v);
-    return text;
-  }
-  return (iLimits.minExcluded ? "more than " : "from ") + FormatNumber(iLimits.min) + " to " + FormatNumber(iMax);
-}
-
 // Why one value is refused; empty when accepted.
-std::string Refusal(const Limits& iLimits, double iValue, double iMax) {
-  const bool ok = iLimits.oneOf.empty()
-                ? (iLimits.minExcluded ? iValue > iLimits.min : iValue >= iLimits.min) && iValue <= iMax
-                : std::find(iLimits.oneOf.begin(), iLimits.oneOf.end(), iValue) != iLimits.oneOf.end();
-  return ok ? "" : FormatNumber(iValue) + " is outside the control's limits (" + Accepted(iLimits, iMax) + ")";
+std::string Refusal(const Limits& iLimits, double iValue, std::size_t iIndex) {
+  if (!iLimits.oneOf.empty()) {
+    if (std::find(iLimits.oneOf.begin(), iLimits.oneOf.end(), iValue) != iLimits.oneOf.end()) return "";
+    std::string text = FormatNumber(iValue) + " is outside the control's limits (one of";
+    for (double v : iLimits.oneOf) text += " " + FormatNumber(v);
+    return text + ")";
+  }
+  if (iLimits.spinner.empty()) return "";
+  const std::size_t at = std::min(iIndex, iLimits.spinner.size() - 1);
+  if (LimitRefusal(iLimits.spinner[at], iValue / iLimits.factor[at]).empty()) return "";
+  // The stored number as the file holds it; the limits as the control shows them.
+  return FormatNumber(iValue) + " is outside the control's limits (" + LimitsText(iLimits.spinner[at]) + ")";
 }
 
 template <class Values> std::string CheckEach(const Values& iValues, const Limits& iLimits, bool iFlag) {
@@ -76,8 +171,7 @@ template <class Values> std::string CheckEach(const Values& iValues, const Limit
     if (iFlag) {
       if (v != 0.0 && v != 1.0) why = FormatNumber(v) + " is not a check state (0 or 1)";
     } else {
-      const double max = iLimits.perRange ? RangeMaximum(iLimits.max, static_cast<int>(i) + 1) : iLimits.max;
-      why = Refusal(iLimits, v, max);
+      why = Refusal(iLimits, v, i);
     }
     if (why.empty()) continue;
     return iValues.size() == 1 ? why : "value " + std::to_string(i + 1) + ": " + why;
@@ -128,9 +222,9 @@ std::vector<ZEPAppAttrRule> AppSettingRules() {
       continue;
     }
     const bool flag = page && page->flags.count(s.attribute) != 0;
-    auto known = KnownLimits().find(s.stored);
-    if (flag || known != KnownLimits().end()) {
-      const Limits limits = known != KnownLimits().end() ? known->second : Limits{0, 1, false, false};
+    auto known = ControlLimits().find(KeyOf(s));
+    if (flag || known != ControlLimits().end()) {
+      const Limits limits = known != ControlLimits().end() ? known->second : Limits{};
       rule.check = [limits, flag](const ZEPAppValue& iValue) {
         return std::visit(
             [&](const auto& values) -> std::string {

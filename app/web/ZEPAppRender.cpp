@@ -57,20 +57,10 @@ std::string Padlock(bool iLocked) {
 }
 
 
-// Long numbers grouped by thousands for reading: "100000 mm" becomes "100 000 mm" (narrow
-// no-break spaces), decimals untouched.
-std::string Grouped(const std::string& iText) {
-  std::size_t begin = iText.find_first_of("0123456789");
-  if (begin == std::string::npos) return iText;
-  std::size_t end = begin;
-  while (end < iText.size() && std::isdigit(static_cast<unsigned char>(iText[end]))) ++end;
-  if (end - begin <= 4 || (begin > 0 && iText[begin - 1] == '.')) return iText;
-  std::string digits = iText.substr(begin, end - begin), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += "\xE2\x80\xAF";
-    out += digits[i];
-  }
-  return iText.substr(0, begin) + out + iText.substr(end);
+// The text the session gives a control's widget; iOwn for a widget that is no control.
+std::string ShownText(const ZEPDialog& w, const ZEPAppRenderPage& iPage, const std::string& iOwn) {
+  const auto shown = iPage.shownOf.find(&w);
+  return shown == iPage.shownOf.end() ? iOwn : shown->second;
 }
 
 std::string CellStyle(const ZEPDialog& w) {
@@ -236,7 +226,7 @@ void Render(const ZEPDialog& w, const ZEPAppRenderPage& iPage, std::string& out)
     std::string tip = w.GetTitle().str();
     if (!Tooltip(w).empty()) tip += (tip.empty() ? "" : ": ") + Tooltip(w);
     out += "<span" + Attributes(w, iPage, "spinner", tip) + "><span class=\"value\">" +
-           EscapeHtml(Grouped(spinner->FormatValue(spinner->GetValue()))) +
+           EscapeHtml(ShownText(w, iPage, ShownNumber(*spinner, spinner->GetValue()))) +
            "</span><span class=\"arrows\"><span>&#9650;</span><span>&#9660;</span></span></span>";
     return;
   }
@@ -391,7 +381,10 @@ ZEPAppRenderPage RenderedPage(const ZEPAppPage& iPage, ZEPDlgFrame* iFrame,
   for (const ZEPAppControl& c : iControls)
     if (c.opener && (shown.dialogs.empty() || shown.dialogs.back().dialog != c.subDialog))
       shown.dialogs.push_back({c.opener, c.subDialog});
-  for (const ZEPAppControl& c : iControls) shown.whyNot[c.inner] = WhyRefused(iControls, c);
+  for (const ZEPAppControl& c : iControls) {
+    shown.whyNot[c.inner] = WhyRefused(iControls, c);
+    if (c.Kind() == ZEPAppKind::Spinner) shown.shownOf[c.inner] = c.Shown();
+  }
   return shown;
 }
 

@@ -25,6 +25,9 @@ struct ZEPAppRenderPage {
   std::vector<ZEPAppRenderDialog> dialogs;
   // Why a control the user cannot operate is so, by its operable widget: its tooltip says it.
   std::map<const ZEPDialog*, std::string> whyNot;
+  // The text each operable widget shows, by widget, as the session says it (ZEPAppControl::
+  // Shown): the same text in the drawing, show, get and the live dialog.
+  std::map<const ZEPDialog*, std::string> shownOf;
   // The control each operable widget is, by name: marked for the live dialog's script
   // (data-control); empty for a picture.
   std::map<const ZEPDialog*, std::string> controlOf;

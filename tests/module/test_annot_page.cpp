@@ -48,6 +48,17 @@ TEST_F(AnnotPage, TheCalloutInfoStatusChoosesTheLayout) {
   ExpectGolden("annot_page_info_zero.dump", ZEPDlgDriver::Dump(_pPage));
 }
 
+// The overrun goes through metres to the spinner: a host that honours the spinner's notify flag
+// would have the page write it back on opening, changed in its last bit for many values.
+TEST_F(AnnotPage, OpeningWritesNoOverrunWhateverItsValue) {
+  _script.info = {{"CalloutSizeOverrun", 0}};
+  for (int tenths = 0; tenths <= 1000; ++tenths) {
+    _script.values = {{"CalloutSizeOverrun", {tenths / 10.0}}};
+    Open();
+    ASSERT_TRUE(_script.calls.empty()) << tenths / 10.0 << " mm written on opening";
+  }
+}
+
 TEST_F(AnnotPage, CalloutSizeOverrunIsAPaperLengthWrittenOnlyByTheUser) {
   _script.info = {{"CalloutSizeOverrun", 0}};
   _script.values = {{"CalloutSizeOverrun", {2.5}}, {"EnableCreateCallout", {1}}};

@@ -231,6 +231,24 @@ TEST_F(DisplayPage, PatternPitchWeightAndDiagnosisColours) {
   }
 }
 
+// A host whose weight combo comes without its inner combo: reported, and the pitch row is built
+// without a subscription the user could never trigger.
+TEST_F(DisplayPage, AWeightComboWithoutInnerComboIsReported) {
+  _script.allInfoSet = true;
+  _script.values = {{"DimAnalysisDisplay", {1}}, {"PatternContourPitch", {1}}};
+  ZEPDlgSetup::SetApplicationCombosWithoutInnerCombo(true);
+  Open();
+  ZEPDlgDialog* analysis = AnalysisDialog();
+  ASSERT_NE(Control("cmbPatternContourPitch", analysis), nullptr);
+  ASSERT_EQ(ZEPCheckLog::Count(), 1);
+  EXPECT_EQ(ZEPCheckLog::Entries()[0].reporter, "Check_Pointer_Failed__");
+  EXPECT_EQ(ZEPCheckLog::Entries()[0].expression, "pDlgCmb");
+  EXPECT_EQ(ZEPCheckLog::Entries()[0].path, "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEP2DBaseOptDisplayFrm");
+  EXPECT_FALSE(ZEPDlgDriver::Select(Control("cmbPatternContourPitch", analysis), 2));
+  ASSERT_TRUE(Click("chkPatternContourPitch", analysis));
+  EXPECT_EQ(Hooks(), std::vector<std::string>{"SetSysPatternContourPitch"});
+}
+
 TEST_F(DisplayPage, DialogsOpenOnceAndLocksHoldInside) {
   _script.allInfoSet = true;
   _script.locked = {"DimFake", "IsoConsElts", "PatternContourPitch"};

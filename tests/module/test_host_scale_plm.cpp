@@ -68,12 +68,15 @@ TEST_F(HostToolkitExtras, ListNotificationsAreTypedAndReachTheCombosSubscribers)
 
   combo->SetLine("plain");
   combo->SetLine("with icon", ZEPString("I_Icon"));
+  // The icon of a line, through the extension the module requires of its host.
   ZEPString icon = "x";
-  EXPECT_EQ(combo->GetLineIconName(icon, 1), 1);
+  EXPECT_EQ(ZEPDlgComboGetLineIconName(*combo, 1, icon), 1);
   EXPECT_EQ(icon, "I_Icon");
-  EXPECT_EQ(combo->GetLineIconName(icon, 0), 0);
+  EXPECT_EQ(ZEPDlgComboGetLineIconName(*combo, 0, icon), 0);
   EXPECT_EQ(icon, "");
-  EXPECT_EQ(combo->GetLineIconName(icon, 2), -1);
+  icon = "x";
+  EXPECT_EQ(ZEPDlgComboGetLineIconName(*combo, 2, icon), -1);
+  EXPECT_EQ(icon, "");
 
   combo->SetSensitivity(ZEPDlgDisable);
   EXPECT_FALSE(ZEPDlgDriver::DropDown(combo));

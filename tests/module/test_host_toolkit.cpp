@@ -208,22 +208,97 @@ TEST_F(HostToolkit, ValuesOfAnySizeAreShownWhole) {
   EXPECT_EQ(spinner.FormatValue(0.5), "500 mm");
 }
 
-TEST_F(HostToolkit, FathersHearTheirOwnOrTheSendersNameDependingOnTheHost) {
-  // A callback on the colour combo frame for its inner combo's selection: the default toolkit
-  // names the frame as sender, the strict one the inner combo that sent it.
-  struct Listener : ZEPCommand {
-    ZEPCommand* sender = nullptr;
-    void Listen(ZEPCommand* iOn, ZEPNotification* iNotif) {
-      AddCallback(iOn, iNotif, [this](ZEPCommand* s, ZEPNotification*, void*) { sender = s; }, nullptr);
+// What the strict toolkit does that the default one does not, each on both toolkits.
+TEST_F(HostToolkit, StrictToolkitNotifiesSettersAndKeystrokesAndLeavesSensitivityAsAsked) {
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "default");
+    ZEPDlgSetup::SetStrict(strict);
+    auto* frame = new ZEPDlgFrame(&_root, "frame");
+    auto* spinner = new ZEPDlgSpinner(frame, "spn", 0x60000);
+    auto* check = new ZEPDlgCheckButton(frame, "chk");
+    auto* combo = new ZEPDlgCombo(frame, "cmb");
+    auto* editor = new ZEPDlgEditor(frame, "edt");
+    combo->SetLine("a");
+    auto* rec = new NotificationRecorder(frame);
+    rec->Listen(spinner, spinner->GetSpinnerModifyNotification());
+    rec->Listen(check, check->GetChkBModifyNotification());
+    rec->Listen(combo, combo->GetComboSelectNotification());
+    rec->Listen(editor, editor->GetEditModifyNotification());
+    // A flag of 0 never notifies; any other flag does on the strict toolkit only.
+    spinner->SetValue(1.0, 0);
+    check->SetState(ZEPDlgChecked, 0);
+    combo->SetSelect(0, 0);
+    editor->SetText("x", 0);
+    EXPECT_TRUE(rec->_events.empty());
+    spinner->SetValue(2.0, 1);
+    check->SetState(ZEPDlgUnchecked, 1);
+    combo->SetSelect(0, 1);
+    editor->SetValue(3.0, 1);
+    EXPECT_EQ(rec->_events.size(), strict ? 4u : 0u);
+
+    // Typing: one notification per entry, or one per keystroke; a page that rewrites the text
+    // under the cursor sees the typing go on from its own text.
+    rec->_events.clear();
+    std::vector<std::string> seen;
+    struct Rewriter : ZEPCommand {
+      void Listen(ZEPDlgEditor* e, std::vector<std::string>* s) {
+        AddCallback(e, e->GetEditModifyNotification(), [e, s](ZEPCommand*, ZEPNotification*, void*) {
+          s->push_back(e->GetText().str());
+          if (e->GetText().str() == "1") e->SetText("1:1", 0);
+        }, nullptr);
+      }
+    } rewriter;
+    rewriter.Listen(editor, &seen);
+    ASSERT_TRUE(ZEPDlgDriver::EnterText(editor, "150"));
+    if (strict) {
+      EXPECT_EQ(seen, (std::vector<std::string>{"1", "1:15", "1:150"}));
+    } else {
+      EXPECT_EQ(seen, std::vector<std::string>{"150"});
+    }
+
+    // A padlock disables its widget at once; later toolkit requests are the toolkit's.
+    ZEPSettingInfo locked;
+    locked.SetLocked(true);
+    auto* lock = new ZEPDlgLock(frame, "lock", locked);
+    lock->AddAssociatedDialog(check);
+    EXPECT_EQ(check->GetSensitivity(), ZEPDlgDisable);
+    check->SetSensitivity(ZEPDlgEnable);
+    EXPECT_EQ(check->GetSensitivity(), strict ? ZEPDlgEnable : ZEPDlgDisable);
+
+    // Sections without options frame, when the host is so set.
+    ZEPDlgSetup::SetOptionsFramesMissing(true);
+    EXPECT_EQ((new ZEPDlgToolsOptionsFrame(frame, "section", "", 6))->GetOptionsFrame(), nullptr);
+    ZEPDlgSetup::SetOptionsFramesMissing(false);
+    EXPECT_NE((new ZEPDlgToolsOptionsFrame(frame, "section", "", 6))->GetOptionsFrame(), nullptr);
+    delete frame;
+  }
+}
+
+// A command destroyed by a callback of its own notification: the default toolkit survives it,
+// the strict one stops the process, as the use after free a real toolkit would commit.
+TEST_F(HostToolkit, ASenderDestroyedInItsOwnCallbackStopsTheStrictToolkit) {
+  struct Killer : ZEPCommand {
+    void Listen(ZEPDlgPushButton* iPush) {
+      AddCallback(iPush, iPush->GetPushBActivateNotification(),
+                  [iPush](ZEPCommand*, ZEPNotification*, void*) { delete iPush; }, nullptr);
     }
   };
-  for (bool strict : {false, true}) {
-    ZEPDlgSetup::SetStrict(strict);
-    Listener listener;
-    auto* colour = new ZEPComboColor(&_root, "colour", 0, 1, 2, 3, 0, 0, 0);
-    listener.Listen(colour, colour->GetCombo()->GetComboSelectNotification());
-    ASSERT_TRUE(ZEPDlgDriver::SelectColor(colour, 10, 20, 30));
-    EXPECT_EQ(listener.sender, strict ? static_cast<ZEPCommand*>(colour->GetCombo()) : colour);
-    delete colour;
+  ZEPDlgSetup::SetStrict(false);
+  {
+    Killer killer;
+    auto* push = new ZEPDlgPushButton(&_root, "push");
+    killer.Listen(push);
+    EXPECT_TRUE(ZEPDlgDriver::Click(push));
+    EXPECT_TRUE(_root.GetChildren().empty());
   }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        ZEPDlgSetup::SetStrict(true);
+        Killer killer;
+        auto* push = new ZEPDlgPushButton(&_root, "push");
+        killer.Listen(push);
+        ZEPDlgDriver::Click(push);
+      },
+      "destroyed inside the callback of its own \"PushBActivate\" notification");
 }

@@ -270,6 +270,15 @@ TEST_F(MainPage, ChooserServicesThatFailAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr) << c.check;
     EXPECT_EQ(ZEPRefCounted::LiveCount(), live) << c.check;
   }
+  // A dictionary without the drafting standard type: a chooser of no type would offer nothing.
+  ZEPPLMSetup::Reset();
+  ZEPCheckLog::Clear();
+  ZEPPLMSetup::SetStandardTypeKnown(false);
+  ASSERT_TRUE(Click("pusStandardPLMAdd"));
+  ASSERT_EQ(ZEPCheckLog::Count(), 1);
+  EXPECT_EQ(ZEPCheckLog::Entries()[0].expression, "spType");
+  EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr);
+  EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
   // Once the host has choosers again, the button works.
   ZEPPLMSetup::Reset();
   ASSERT_TRUE(Click("pusStandardPLMAdd"));

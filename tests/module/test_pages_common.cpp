@@ -1,5 +1,7 @@
-// What every page shares: foreign senders are ignored, locks beat the page's rules, radio
-// groups show the stored value and write on change only.
+// What every page shares: foreign senders are ignored, each setting's lock governs exactly its
+// own controls whatever the page's rules, info hooks are asked as often as the rules say,
+// sections may lack their options frame, sub-dialogs may be destroyed by the host, radio groups
+// show the stored value and write on change only.
 #include "RecordingPages.h"
 
 #include <algorithm>
@@ -106,31 +108,6 @@ TEST_P(EveryPage, NotificationFromAWidgetThatIsNoControlChangesNothing) {
   EXPECT_GT(delivered, 0);
   EXPECT_TRUE(script.calls.empty());
   EXPECT_EQ(ZEPDlgDriver::Dump(page), before);
-}
-
-TEST_P(EveryPage, LockedSettingsCannotBeChangedByAnyMeans) {
-  HookScript script;
-  script.allInfoSet = true;
-  for (const std::string& a : GetParam().attributes) {
-    script.locked.insert(a);
-    script.values[a] = {1, 1, 1, 1, 1}; // flags on, so that page rules enable dependants
-  }
-  ZEPDlgFrame* page = GetParam().open(script, &_root);
-  const std::vector<ZEPDialog*> all = CollectWithDialogs(page);
-  int padlocks = 0;
-  for (ZEPDialog* w : all) {
-    auto* lock = ZEPSysDynamicCast<ZEPDlgLock>(w);
-    if (!lock) continue;
-    ++padlocks;
-    EXPECT_TRUE(lock->IsLocked()) << lock->GetOwnName();
-    for (ZEPDialog* sibling : w->GetParentDialog()->GetChildren()) {
-      if (sibling == w) continue;
-      EXPECT_FALSE(sibling->IsEffectivelyEnabled()) << sibling->GetOwnName();
-      EXPECT_FALSE(Operate(sibling)) << sibling->GetOwnName();
-    }
-  }
-  EXPECT_GT(padlocks, 3);
-  EXPECT_TRUE(script.calls.empty());
 }
 
 TEST_P(EveryPage, ModuleHooksAcceptEveryChangeWithoutFailing) {
@@ -275,8 +252,10 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
     script.locked = {attribute};
     for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
     auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+    const std::vector<ZEPDialog*> all = CollectWithDialogs(GetParam().open(script, window));
+    std::vector<ZEPDialog*> lockedControls;
     size_t index = 0;
-    for (ZEPDialog* w : CollectWithDialogs(GetParam().open(script, window))) {
+    for (ZEPDialog* w : all) {
       auto* lock = ZEPSysDynamicCast<ZEPDlgLock>(w);
       if (!lock) continue;
       ASSERT_LT(index, owner.size());
@@ -286,14 +265,23 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
       }
       if (!lock->IsLocked()) continue;
       ++lockedSomewhere;
-      for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren()) {
-        if (sibling == lock) continue;
-        EXPECT_FALSE(sibling->IsEffectivelyEnabled()) << sibling->GetOwnName();
-        EXPECT_FALSE(Operate(sibling)) << sibling->GetOwnName();
-      }
+      for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren())
+        if (sibling != lock) lockedControls.push_back(sibling);
     }
     EXPECT_EQ(index, owner.size());
-    EXPECT_TRUE(script.calls.empty());
+    // Whatever the user does with the other controls (each page rule enabling its dependants
+    // runs), the locked ones stay disabled and refuse the user: their lock-aware control holds.
+    for (ZEPDialog* w : all)
+      if (std::find(lockedControls.begin(), lockedControls.end(), w) == lockedControls.end()) Operate(w) && Operate(w);
+    // A setting with a lock record of its own is never written (the main page's standard flag has
+    // none: it goes with the standard's name, whose padlock governs both).
+    const std::string setter = "SetSys" + attribute;
+    const bool ownRecord = script.infoCalls.count(attribute) != 0;
+    for (const HookCall& call : script.calls) EXPECT_TRUE(!ownRecord || call.hook != setter) << call.hook;
+    for (ZEPDialog* control : lockedControls) {
+      EXPECT_FALSE(control->IsEffectivelyEnabled()) << control->GetOwnName();
+      EXPECT_FALSE(Operate(control)) << control->GetOwnName();
+    }
     delete window;
     ZEPDlgDriver::Idle();
   }

@@ -4,6 +4,8 @@
 #include "ZEPDrwLockCombo.h"
 #include "ZEPDrwLockComboColor.h"
 #include "ZEPDrwLockComboDashed.h"
+#include "ZEPDrwLockComboSymbol.h"
+#include "ZEPDrwLockComboWeight.h"
 #include "ZEPDrwLockSpinner.h"
 #include "ZEPDrwSettingsServices.h"
 
@@ -98,6 +100,39 @@ TEST_F(ZEPDrwSettingsServicesTest, ValueTransferAnswersOnlyTheInnerControl) {
   EXPECT_TRUE((Rgb{255, 128, 0}) == probe(colour, Rgb{-1, -1, -1}, readRgb));
 
   EXPECT_EQ(0, ZEPCheckLog::Count());
+}
+
+// An application combo is a frame around a toolkit combo: a host may name either as the sender
+// of its selection, and both are the control's; another control's inner combo is not.
+TEST_F(ZEPDrwSettingsServicesTest, ApplicationCombosAnswerForTheirFrameAndTheirInnerCombo) {
+  auto* colour = new ZEPDrwLockComboColor(&_root, "cmbColor", _info);
+  auto* weight = new ZEPDrwLockComboWeight(&_root, "cmbWeight", _info, 0, 3);
+  auto* dashed = new ZEPDrwLockComboDashed(&_root, "cmbDashed", _info, 0, 0, 2);
+  auto* symbol = new ZEPDrwLockComboSymbol(&_root, "cmbSymbol", _info, 0);
+  ASSERT_EQ(S_OK, S::UpdateComboColor(colour, 1u, 2u, 3u));
+  ASSERT_EQ(S_OK, S::UpdateComboSymbol(symbol, 4u));
+  for (ZEPCommand* sender : {static_cast<ZEPCommand*>(colour->GetDialog()), static_cast<ZEPCommand*>(colour->GetCombo()->GetCombo())}) {
+    int r = -1, g = -1, b = -1;
+    EXPECT_EQ(S_OK, S::GetValueFromComboColor(colour, sender, r, g, b));
+    EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({1, 2, 3}));
+  }
+  int value = -1;
+  for (ZEPCommand* sender : {static_cast<ZEPCommand*>(weight->GetDialog()), static_cast<ZEPCommand*>(weight->GetCombo()->GetCombo())}) {
+    EXPECT_EQ(S_OK, S::GetValueFromThickness(weight, sender, value));
+    EXPECT_EQ(value, 3);
+  }
+  for (ZEPCommand* sender : {static_cast<ZEPCommand*>(dashed->GetDialog()), static_cast<ZEPCommand*>(dashed->GetCombo()->GetCombo())}) {
+    EXPECT_EQ(S_OK, S::GetValueFromLineType(dashed, sender, value));
+    EXPECT_EQ(value, 2);
+  }
+  for (ZEPCommand* sender : {static_cast<ZEPCommand*>(symbol->GetDialog()), static_cast<ZEPCommand*>(symbol->GetCombo()->GetCombo())}) {
+    EXPECT_EQ(S_OK, S::GetValueFromComboSymbol(symbol, sender, value));
+    EXPECT_EQ(value, 4);
+  }
+  value = -1;
+  EXPECT_EQ(E_FAIL, S::GetValueFromThickness(weight, dashed->GetCombo()->GetCombo(), value));
+  EXPECT_EQ(E_FAIL, S::GetValueFromThickness(weight, weight->GetLock(), value));
+  EXPECT_EQ(value, -1);
 }
 
 // A page hears the user type in a count spinner; the value is truncated and shown back.
