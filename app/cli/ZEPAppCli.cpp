@@ -12,6 +12,8 @@
 #include "ZEPAppStandards.h"
 #include "ZEPAppText.h"
 
+extern const char ZEPAppLimitsText[]; // generated from tools/ZEPAppLimitsProbe.cpp
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -833,6 +835,7 @@ private:
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  UseLimitsText(ZEPAppLimitsText); // read from the pages when the program was built
   CloseRepositories();
   int rc = kExitFailure;
   // Without its catalogs every page would show without a single text: stop at once.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <type_traits>
 #include <variant>
 
@@ -143,9 +144,60 @@ std::map<std::string, Limits> ReadControls() {
   return found;
 }
 
-// Read once per process, lazily: every page shows the same limits on the application's defaults.
+// The limits as text, one stored attribute a line: its key, then for each spinner limits
+// "S bounded min max step minExcluded unit precision factor", then "C" and the codes.
+// Numbers in the shortest form that reads back exactly.
+std::string LimitsText(const std::map<std::string, Limits>& iLimits) {
+  std::string text;
+  for (const auto& [key, limits] : iLimits) {
+    text += key;
+    for (std::size_t i = 0; i < limits.spinner.size(); ++i) {
+      const ZEPAppSpinnerLimits& s = limits.spinner[i];
+      text += "\tS " + std::to_string(s.bounded) + " " + FormatNumber(s.min) + " " + FormatNumber(s.max) + " " +
+              FormatNumber(s.step) + " " + std::to_string(s.minExcluded) + " " + std::to_string(s.unit) + " " +
+              std::to_string(s.precision) + " " + FormatNumber(limits.factor[i]);
+    }
+    if (!limits.oneOf.empty()) {
+      text += "\tC";
+      for (double code : limits.oneOf) text += " " + FormatNumber(code);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+std::map<std::string, Limits> ParseLimits(const std::string& iText) {
+  std::map<std::string, Limits> found;
+  std::istringstream lines(iText);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string key, field;
+    std::getline(fields, key, '\t');
+    Limits& limits = found[key];
+    while (std::getline(fields, field, '\t')) {
+      std::istringstream words(field);
+      std::string kind;
+      words >> kind;
+      if (kind == "S") {
+        ZEPAppSpinnerLimits s;
+        double factor = 1;
+        words >> s.bounded >> s.min >> s.max >> s.step >> s.minExcluded >> s.unit >> s.precision >> factor;
+        limits.spinner.push_back(s);
+        limits.factor.push_back(factor);
+      } else {
+        for (double code; words >> code;) limits.oneOf.push_back(code);
+      }
+    }
+  }
+  return found;
+}
+
+const char* gLimitsText = nullptr; // read from the pages when the program was built
+
+// Once per process, lazily: the limits read from the pages when the program was built, else
+// read now from every page opened on the application's defaults.
 const std::map<std::string, Limits>& ControlLimits() {
-  static const std::map<std::string, Limits> limits = ReadControls();
+  static const std::map<std::string, Limits> limits = gLimitsText ? ParseLimits(gLimitsText) : ReadControls();
   return limits;
 }
 
@@ -239,5 +291,9 @@ std::vector<ZEPAppAttrRule> AppSettingRules() {
   }
   return rules;
 }
+
+std::string ProbedLimitsText() { return LimitsText(ReadControls()); }
+
+void UseLimitsText(const char* iText) { gLimitsText = iText; }
 
 } // namespace zepapp

@@ -17,4 +17,12 @@ std::vector<ZEPAppAttrRule> AppSettingRules();
 // grouping ("0.1", "1e+308", "-5").
 std::string FormatNumber(double iValue);
 
+// What every control that stores numbers takes (a spinner's limits per scale range, a combo's
+// codes), read from the pages opened on the application's defaults, as text. The program
+// reads it when it is built (tools/ZEPAppLimitsProbe.cpp) rather than at each start.
+std::string ProbedLimitsText();
+// The text ProbedLimitsText gave when the program was built, for the rules to use instead of
+// opening every page; null: read the pages when the rules are first needed.
+void UseLimitsText(const char* iText);
+
 } // namespace zepapp
