@@ -207,6 +207,9 @@ struct ChoiceRule {
 const ChoiceRule kChoiceRules[] = {
     {"chkShowWarningSelectionOutAssembly", "frmSelectionOnCurrentAssembly", {1, 2}},
     {"chkShowWarningSelectionOutFavoriteContext", "frmSelectionOnCurrentAssembly", {2}},
+    {"cmbCappingColor", "frmCappingBackground", {1}},
+    {"chkCappingColorScale", "frmCappingBackground", {1}},
+    {"chkCappingPatternMaterialContext", "frmCappingPattern", {1}},
 };
 
 // Buttons that open a dialog of the newer framework, which the command line opens and ends.
