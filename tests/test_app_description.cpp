@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <regex>
 #include <set>
 
 using namespace zepapp;
@@ -110,4 +111,84 @@ TEST_F(AppDescription, EveryControlIsDescribedAndSaysWhatEnablesIt) {
   // The sweep reached the pages' checks and choices, and some of them disable others.
   EXPECT_GT(operated, 150u);
   EXPECT_GT(disabledByOne, 40u);
+}
+
+// A setting exists whatever state its control is in: with every check of the pages that have
+// dialogs turned off (their dialogs' buttons with them), every setting is still listed, the
+// dialog's controls read, and a change or a reset is refused with what to turn on first.
+TEST_F(AppDescription, SettingsOfADialogThatCannotBeOpenedAreListedReadAndRefused) {
+  const std::map<std::string, nlohmann::json> fresh = Listed();
+  std::size_t offered = 0;
+  for (const ZEPAppPage& page : AppPages()) {
+    if (page.dialogButtons.empty()) continue;
+    const nlohmann::json shown = Json({"show", page.name, "--json"});
+    for (const auto& c : shown["controls"])
+      if (c["kind"] == "check" && c["section"].get<std::string>().find("(dialog of") == std::string::npos &&
+          c["enabled"] == true) {
+        // One turned off before may have disabled it since.
+        const int code = Run({"set", page.name, c["control"], "off"}).code;
+        EXPECT_TRUE(code == kExitOk || code == kExitRefused) << c["key"];
+        offered += code == kExitOk ? 1 : 0;
+      }
+  }
+  ASSERT_GT(offered, 10u);
+  std::size_t blocked = 0; // controls of dialogs whose button cannot be pressed
+  const std::map<std::string, nlohmann::json> now = Listed();
+  ASSERT_EQ(now.size(), fresh.size());
+  for (const auto& [key, entry] : now) {
+    ASSERT_TRUE(fresh.count(key)) << key;
+    if (Has(entry["whyNot"].get<std::string>(), "which cannot be opened now")) ++blocked;
+  }
+  EXPECT_GE(blocked, 20u);
+
+  // The drag options while direct manipulation is off.
+  const std::string before = ReadBytes(_user);
+  EXPECT_EQ(Run({"get", "geometry", "checkDragWithEndPts"}).out, "on\n");
+  const CliResult byAttribute = Run({"get", "Drw_settings_DragWithEndPts"});
+  EXPECT_EQ(byAttribute.code, kExitOk) << byAttribute.err;
+  EXPECT_EQ(byAttribute.out, "on\n");
+  const std::string why = "error: \"Drag elements with their end points\" is in the dialog of \"Solving Mode...\", "
+                          "which cannot be opened now: \"Solving Mode...\" is disabled while \"Allow direct "
+                          "manipulation\" is off; turn \"Allow direct manipulation\" (checkGeomDrag) on first\n"
+                          "nothing was changed\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"set", "geometry", "checkDragWithEndPts", "off"},
+                                               std::vector<std::string>{"reset", "geometry", "checkDragWithEndPts"}}) {
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.code, kExitRefused) << args[0];
+    EXPECT_EQ(r.err, why) << args[0];
+  }
+  EXPECT_EQ(ReadBytes(_user), before);
+  // show lists the dialog under the page, greyed, and says why once.
+  const std::string shown = Run({"show", "geometry"}).out;
+  EXPECT_TRUE(Has(shown, "Solving Mode (dialog of \"Solving Mode...\")  (cannot be opened now: \"Solving Mode...\" "
+                         "is disabled while \"Allow direct manipulation\" is off"))
+      << shown;
+  EXPECT_TRUE(std::regex_search(shown, std::regex(R"(checkDragWithEndPts .*on .*Drw_settings_DragWithEndPts +\(disabled\))")))
+      << shown;
+  // The rendered dialog greys them, and its tooltip says why.
+  const std::string html = Run({"render", "--html", "-", "geometry"}).out;
+  EXPECT_TRUE(Has(html, "class=\"check on disabled\" data-name=\"checkDragWithEndPts_dialog\"")) << html;
+}
+
+// A choice whose radios its page disables is not enabled, and says which check enables it.
+TEST_F(AppDescription, AChoiceWithItsRadiosDisabledSaysWhatEnablesIt) {
+  auto viewFrameMode = [&] {
+    const nlohmann::json shown = Json({"show", "display", "--json"});
+    for (const auto& c : shown["controls"])
+      if (c["control"] == "frmViewFrameMode") return c;
+    return nlohmann::json();
+  };
+  ASSERT_EQ(Run({"set", "display", "chkBackgroundInViewFrame", "on"}).code, kExitOk);
+  EXPECT_EQ(viewFrameMode()["enabled"], true);
+  EXPECT_EQ(viewFrameMode()["whyNot"], "");
+  ASSERT_EQ(Run({"set", "display", "chkBackgroundInViewFrame", "off"}).code, kExitOk);
+  const nlohmann::json off = viewFrameMode();
+  const std::string why = "\"View frame background\" is disabled while \"Show view backgrounds in the view frame\" is "
+                          "off; turn \"Show view backgrounds in the view frame\" (chkBackgroundInViewFrame) on first";
+  EXPECT_EQ(off["enabled"], false);
+  EXPECT_EQ(off["whyNot"], why);
+  const CliResult set = Run({"set", "display", "frmViewFrameMode", "2"});
+  EXPECT_EQ(set.code, kExitRefused);
+  EXPECT_EQ(set.err, "error: " + why + "\nnothing was changed\n");
+  EXPECT_TRUE(std::regex_search(Run({"show", "display"}).out, std::regex(R"(frmViewFrameMode .*\(disabled\))")));
 }
