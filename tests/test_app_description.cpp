@@ -192,3 +192,105 @@ TEST_F(AppDescription, AChoiceWithItsRadiosDisabledSaysWhatEnablesIt) {
   EXPECT_EQ(set.err, "error: " + why + "\nnothing was changed\n");
   EXPECT_TRUE(std::regex_search(Run({"show", "display"}).out, std::regex(R"(frmViewFrameMode .*\(disabled\))")));
 }
+
+// stored is what the user's file holds, effective the value in effect, origin where that comes
+// from: for the settings the files name, and for every other one (built-in, nothing stored).
+TEST_F(AppDescription, StoredEffectiveAndOriginFollowTheFiles) {
+  WriteBytes(_user, R"({"settings": {
+  "DraftingOptions": {"DrwViewFrame": {"int": 0}, "DrwViewAxisLength": {"int": 5}},
+  "DrwSketcherSpecific": {"Drw_settings_GridSnapPt": {"int": 0},
+                          "Drw_settings_GridPrimarySpacing": {"double": [0.0, 10000, 1000000, 1, 0.01]}}}})");
+  WriteBytes(_admin, R"({"settings": {
+  "DraftingOptions": {"DrwPaperLengthUnit": {"int": 3}},
+  "DrwSketcherSpecific": {"Drw_settings_GridSnapPt": {"int": 1, "locked": true, "by": "cad-admin"}}}})");
+  using J = nlohmann::json;
+  struct Expected {
+    const char* attribute;
+    J stored, effective;
+    const char* origin;
+  };
+  const Expected named[] = {
+      {"DrwViewFrame", J::array({0}), J::array({0}), "user"},
+      {"DrwViewAxisLength", J::array({5}), J::array({50}), "built-in"}, // of the wrong kind: not used
+      {"Drw_settings_GridSnapPt", J::array({0}), J::array({1}), "locked"},
+      {"Drw_settings_GridPrimarySpacing", J::array({0, 10000, 1000000, 1, 0.01}), J::array({100, 10000, 1000000, 1, 0.01}),
+       "built-in"}, // 0 is outside the limits
+      {"DrwPaperLengthUnit", nullptr, J::array({3}), "admin"},
+  };
+  std::map<std::string, J> byAttribute;
+  for (const auto& [key, entry] : Listed()) {
+    const std::string origin = entry["origin"];
+    // One place says what each field is: they never disagree.
+    EXPECT_EQ(entry["enabled"], entry["whyNot"] == "") << key;
+    EXPECT_EQ(origin == "locked", entry["locked"].get<bool>()) << key;
+    if (origin == "user") {
+      EXPECT_EQ(entry["stored"], entry["effective"]) << key;
+    } else if (origin == "built-in") {
+      EXPECT_EQ(entry["effective"], entry["default"]) << key;
+    }
+    byAttribute[entry["attribute"]] = entry;
+  }
+  for (const Expected& e : named) {
+    SCOPED_TRACE(e.attribute);
+    const J& entry = byAttribute[e.attribute];
+    EXPECT_EQ(entry["stored"], e.stored);
+    EXPECT_EQ(entry["effective"], e.effective);
+    EXPECT_EQ(entry["origin"], e.origin);
+    if (e.origin == std::string("locked")) {
+      EXPECT_EQ(entry["lockedBy"], "Locked by cad-admin in " + fs::absolute(_admin).string());
+    }
+  }
+  // Every setting the files do not name is the application's, and the user's file holds none.
+  for (const auto& [attribute, entry] : byAttribute)
+    if (std::none_of(std::begin(named), std::end(named), [&](const Expected& e) { return attribute == e.attribute; })) {
+      EXPECT_EQ(entry["origin"], "built-in") << attribute;
+      EXPECT_TRUE(entry["stored"].is_null()) << attribute;
+    }
+
+  // get --raw prints what the user's file holds, else the value in effect; get prints what shows.
+  EXPECT_EQ(Run({"get", "grid", "editorGridSpacing", "--raw"}).out, "0 10000 1000000 1 0.01\n");
+  EXPECT_EQ(Run({"get", "grid", "editorGridSpacing"}).out, "100 mm\n");
+  EXPECT_EQ(Run({"get", "DrwPaperLengthUnit", "--raw"}).out, "3\n");
+  // show --origin starts each line with where its value comes from.
+  const std::string shown = Run({"show", "grid", "--origin"}).out;
+  for (const char* line : {R"(\n    locked +checkSnap )", R"(\n    built-in +editorGridSpacing )",
+                           R"(\n    user +checkGrid |\n    built-in +checkGrid )", R"(\n    - +cmbGridRange )"})
+    EXPECT_TRUE(std::regex_search(shown, std::regex(line))) << line << "\n" << shown;
+
+  // The live dialog describes every control as the command line does.
+  ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
+  std::string error;
+  ASSERT_TRUE(server.Start(0, error)) << error;
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_default_headers({{"X-Token", server.Token()}});
+  const httplib::Result r = client.Post("/api/state", "{}", "application/json");
+  ASSERT_TRUE(r && r->status == 200);
+  const J state = J::parse(r->body);
+  std::size_t compared = 0;
+  for (const auto& page : state["pages"])
+    for (const auto& c : page["controls"]) {
+      EXPECT_EQ(c["enabled"], c["whyNot"] == "") << c["key"];
+      if (c["attribute"].is_null()) continue;
+      const J& listed = byAttribute[c["attribute"]];
+      if (listed["key"] != c["key"]) continue; // a page showing another page's setting
+      for (const char* field : {"stored", "effective", "default", "origin", "shown", "enabled", "whyNot", "lockedBy"})
+        EXPECT_EQ(c[field], listed[field]) << c["key"] << " " << field;
+      ++compared;
+    }
+  EXPECT_GT(compared, 200u);
+}
+
+// A refusal keeps who locked the setting and where, word for word, through set and reset.
+TEST_F(AppDescription, ARefusalOfALockedSettingNamesWhoAndWhere) {
+  WriteBytes(_admin, R"({"settings": {"DrwSketcherSpecific": {
+  "Drw_settings_GridSnapPt": {"int": 1, "locked": true, "by": "cad-admin"}}}})");
+  const std::string why = "error: \"Snap to point\" is locked: Locked by cad-admin in " + fs::absolute(_admin).string() +
+                          "\nnothing was changed\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "grid", "checkSnap", "off"}, std::vector<std::string>{"reset", "grid", "checkSnap"}}) {
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.code, kExitRefused) << args[0];
+    EXPECT_EQ(r.err, why) << args[0];
+  }
+  EXPECT_FALSE(fs::exists(_user));
+}
