@@ -355,7 +355,7 @@ TEST_F(AppCli, SubDialogControlsAreSetThroughTheirDialog) {
 
 TEST_F(AppCli, SubDialogsFollowTheirButtonAndTheirLocks) {
   ASSERT_EQ(Run({"set", "geometry", "checkGeomDrag", "off"}).code, kExitOk);
-  EXPECT_TRUE(Says(Run({"set", "geometry", "checkDragWithEndPts", "off"}), kExitUsage,
+  EXPECT_TRUE(Says(Run({"set", "geometry", "checkDragWithEndPts", "off"}), kExitRefused,
                    "\"Solving Mode...\" is disabled while \"Allow direct manipulation\" is off"));
   ASSERT_EQ(Run({"set", "geometry", "checkGeomDrag", "on"}).code, kExitOk);
   ASSERT_EQ(Run({"lock", "Drw_settings_DragModeR14"}).code, kExitOk);
@@ -544,10 +544,11 @@ TEST_F(AppCli, JsonOutputsDescribeEverySetting) {
   EXPECT_EQ((*v)["enabled"], false);
   EXPECT_TRUE(Has((*v)["whyNot"].get<std::string>(), "checkAllowDistortions"));
   EXPECT_EQ((*v)["attribute"], "Drw_settings_GridVPrimarySpacing");
-  EXPECT_EQ((*v)["stored"].size(), 5u);
+  EXPECT_EQ((*v)["effective"].size(), 5u);
+  EXPECT_TRUE((*v)["stored"].is_null()); // the user's file holds nothing yet
   const nlohmann::json one = nlohmann::json::parse(Run({"get", "DrwPaperLengthUnit", "--json"}).out);
   EXPECT_EQ(one["key"], "general.cmbPaperLengthUnit");
-  EXPECT_EQ(one["stored"], nlohmann::json::array({1}));
+  EXPECT_EQ(one["effective"], nlohmann::json::array({1}));
   // list: every stored setting once, on its own page.
   const nlohmann::json all = nlohmann::json::parse(Run({"list", "--json"}).out);
   std::set<std::string> listed;

@@ -193,9 +193,13 @@ TEST_F(ServeTest, SubDialogControlsAreSetAsOnTheirPage) {
   }
   EXPECT_TRUE(ZEPVidFraWindow::Windows().empty()); // the server is idle between requests
 
-  const nlohmann::json hidden =
-      Post("/api/change", R"({"page":"geometry","control":"checkDragWithEndPts","value":"off"})", 400);
-  EXPECT_TRUE(Has(hidden.value("error", ""), "unknown control")); // its dialog is not open
+  // The controls of that dialog still exist: described greyed, a change refused with the reason.
+  const nlohmann::json inside = Change("geometry", "checkDragWithEndPts", "off");
+  EXPECT_EQ(inside["code"], kExitRefused);
+  EXPECT_TRUE(Has(inside["message"].get<std::string>(), "turn \"Allow direct manipulation\" (checkGeomDrag) on first"));
+  const nlohmann::json described = Control(inside["state"], "geometry", "checkDragWithEndPts");
+  EXPECT_EQ(described["enabled"], false);
+  EXPECT_EQ(described["whyNot"], inside["message"]);
 }
 
 // The PLM buttons offer what they take: the add button the repository's standards, the remove

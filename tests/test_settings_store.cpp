@@ -547,3 +547,37 @@ TEST_F(SettingsStore, AdministeredTogetherOrNotAtAll) {
   EXPECT_FALSE(repo->IsLocked("A"));
   EXPECT_TRUE(repo->IsLocked("B"));
 }
+
+// A program that keeps the store open writes many values between saves: once more are written
+// than the repository keeps names of, a save compares every value, and must still keep a value
+// of the user's file that is not used (of the wrong kind) as it was.
+TEST_F(SettingsStore, ManyWritesInOneRunKeepAnUnusableValue) {
+  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"int\": 5}, "
+                    "\"DrwViewFrame\": {\"int\": 1}}}}\n");
+  auto unusable = [&] {
+    const nlohmann::json file = nlohmann::json::parse(ReadBytes(_user));
+    return file["settings"]["DraftingOptions"]["DrwViewAxisLength"];
+  };
+  ZEPAppSettingsFile store;
+  ASSERT_EQ(S_OK, LoadSettingsFiles(store, {_u, _a}));
+  ASSERT_EQ(store.LoadWarnings().size(), 1u);
+  ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository("DraftingOptions");
+  ASSERT_NE(repo, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) { // another process saves meanwhile: the file is read again under the lock
+      nlohmann::json file = nlohmann::json::parse(ReadBytes(_user));
+      file["settings"]["DraftingOptions"]["DrwViewRefZoom"] = {{"int", 1}};
+      WriteBytes(_user, file.dump());
+    }
+    for (int k = 0; k < 100; ++k) { // past what the repository keeps track of
+      const int frame = (k + round) % 2;
+      ASSERT_EQ(1, repo->WriteAttr("DrwViewFrame", &frame, 1));
+    }
+    ASSERT_EQ(S_OK, store.SaveAll()) << store.LastError();
+    EXPECT_EQ(unusable(), nlohmann::json({{"int", 5}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(_user))["settings"]["DraftingOptions"]["DrwViewFrame"]["int"],
+              (99 + round) % 2);
+  }
+  EXPECT_EQ(nlohmann::json::parse(ReadBytes(_user))["settings"]["DraftingOptions"]["DrwViewRefZoom"]["int"], 1);
+}

@@ -46,6 +46,7 @@ struct Request {
   int range = 0; // 0: the range the grid page opens on
   std::string rangeText; // --range as given: a number or a name
   bool all = false, json = false, raw = false, remove = false;
+  bool origin = false; // show: where each value in effect comes from
   int port = 0;       // serve: 0 for a free port
   bool noOpen = false; // serve: do not ask the desktop to open the page
 };
@@ -120,14 +121,16 @@ public:
     return Said(ZEPAppSession::Control(iPage, iControls, iName, _error));
   }
 
-  // The page as lines: section titles, then each control's title, value and marks.
+  // The page as lines: section titles, then each control's title, value and marks; iOrigin:
+  // each line starts with where the value in effect comes from.
   void Print(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
-             bool iWithNames) {
+             bool iWithNames, bool iOrigin = false) {
     _out << iPage.title << "  [" << iPage.name << "]";
     if (int range = ShownRange(iControls))
       _out << "  scale range " << range << ": " << ScaleName(range);
     _out << "\n";
-    std::size_t nameWidth = 0, titleWidth = 0, valueWidth = 0, attributeWidth = 0;
+    std::size_t nameWidth = 0, titleWidth = 0, valueWidth = 0, attributeWidth = 0, originWidth = 0;
+    auto origin = [&](const ZEPAppControl& c) { return OriginName(_session.Describe(iPage, iControls, c).origin); };
     auto attribute = [&iPage](const ZEPAppControl& c) {
       const ZEPAppSetting* s = SettingOf(iPage, c.name);
       return s ? s->stored : std::string("-");
@@ -137,12 +140,21 @@ public:
       titleWidth = std::max(titleWidth, TextWidth(c.Title()));
       valueWidth = std::max(valueWidth, TextWidth(c.Shown()));
       attributeWidth = std::max(attributeWidth, attribute(c).size());
+      if (iOrigin) originWidth = std::max(originWidth, std::string(origin(c)).size());
     }
     std::string section = "\x01"; // no section yet
     for (const ZEPAppControl& c : iControls) {
       if (c.section != section) {
         section = c.section;
-        if (!section.empty()) _out << "  " << section << "\n";
+        if (!section.empty()) {
+          _out << "  " << section;
+          // A dialog whose button cannot be pressed now: its controls are greyed, and this says why.
+          if (c.opener && !c.opener->IsEffectivelyEnabled())
+            for (const ZEPAppControl& button : iControls)
+              if (button.inner == c.opener || button.widget == c.opener)
+                _out << "  (cannot be opened now: " << WhyRefused(iControls, button) << ")";
+          _out << "\n";
+        }
       }
       std::string marks;
       if (c.Kind() == ZEPAppKind::Push)
@@ -154,6 +166,7 @@ public:
       else if (c.Disabled())
         marks += "  (disabled)";
       std::string line = "    ";
+      if (iOrigin) line += Pad(origin(c), originWidth) + "  ";
       if (iWithNames) line += Pad(c.name, nameWidth) + "  ";
       line += Pad(c.Title(), titleWidth) + "  ";
       if (iWithNames)
@@ -243,12 +256,12 @@ int Show(const Request& iRequest, std::ostream& out, std::ostream& err) {
   std::vector<ZEPAppControl> controls;
   if (int rc = session.Target(iRequest, false, page, controls, nullptr)) return rc;
   if (!iRequest.json) {
-    session.Print(*page, controls, true);
+    session.Print(*page, controls, true, iRequest.origin);
     return kExitOk;
   }
   nlohmann::json j = {{"page", page->name}, {"title", page->title}, {"range", ShownRange(controls)}};
   j["controls"] = nlohmann::json::array();
-  for (const ZEPAppControl& c : controls) j["controls"].push_back(ControlJson(*page, controls, c));
+  for (const ZEPAppControl& c : controls) j["controls"].push_back(session.Core().Describe(*page, controls, c).Json());
   out << j.dump(2) << "\n";
   return kExitOk;
 }
@@ -261,14 +274,15 @@ int Get(const Request& iRequest, std::ostream& out, std::ostream& err) {
   if (int rc = session.Target(iRequest, false, page, controls, &control)) return rc;
   const ZEPAppSetting* setting = RowOf(*page, control->name, iRequest.attribute);
   const bool ownRow = setting && setting == SettingOf(*page, control->name);
+  const ZEPAppDescription described = session.Core().Describe(*page, controls, *control, setting);
   if (iRequest.json)
-    out << ControlJson(*page, controls, *control, setting).dump(2) << "\n";
-  else if ((iRequest.raw || !ownRow) && setting) // a further setting of the control: what it holds
-    out << StoredText(*setting) << "\n";
-  else if (iRequest.raw)
-    out << control->Shown() << "\n"; // a control without setting stores nothing
+    out << described.Json().dump(2) << "\n";
+  else if (iRequest.raw && setting) // what the user's file holds, else the value in effect
+    out << described.RawText() << "\n";
+  else if (!ownRow && setting) // a further setting of the control: the value in effect
+    out << ValueText(described.effective) << "\n";
   else
-    out << control->Shown() << "\n";
+    out << control->Shown() << "\n"; // a control without setting stores nothing
   return kExitOk;
 }
 
@@ -284,12 +298,12 @@ int List(const Request& iRequest, std::ostream& out, std::ostream& err) {
       for (const ZEPAppSetting* setting : RowsOf(page, c.name)) {
         if (setting->page != page.table) break; // an embedded page's: listed on its own page
         if (iRequest.json) {
-          all.push_back(ControlJson(page, controls, c, setting));
+          all.push_back(session.Core().Describe(page, controls, c, setting).Json());
           continue;
         }
         // A further setting of the control: what it holds, as JSON.
         out << page.name << "." << c.name << "  " << setting->stored << "  "
-            << (setting == SettingOf(page, c.name) ? c.Shown() : StoredJson(*setting).dump());
+            << (setting == SettingOf(page, c.name) ? c.Shown() : EffectiveJson(*setting).dump());
         if (c.Locked()) out << "  (locked: " << c.LockText() << ")";
         else if (c.Disabled()) out << "  (disabled)";
         out << "\n";
@@ -361,6 +375,11 @@ int Reset(const Request& iRequest, std::ostream& out, std::ostream& err) {
     err << "error: " << Quoted(control->Title()) << " (" << control->name
         << ") keeps no setting of its own\n";
     return kExitUsage;
+  }
+  // A control of a dialog that cannot be opened now is out of reach for a reset as for a change.
+  if (control->opener && !control->opener->IsEffectivelyEnabled()) {
+    err << "error: " << WhyRefused(controls, *control) << "\nnothing was changed\n";
+    return kExitRefused;
   }
   // Every setting the control shows goes back together.
   const std::vector<const ZEPAppSetting*> rows = RowsOf(*page, control->name);
@@ -676,13 +695,18 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   show->add_option("page", r.page, "Page name")->required();
   rangeOption(show);
   jsonFlag(show);
+  show->add_flag("--origin", r.origin,
+                 "Start each line with where the value comes from: user, admin (the administrator's default), "
+                 "locked or built-in");
   show->footer("Examples:\n  " + std::string(kAppName) + " show grid --range 2\n  " + kAppName +
                " show geometry --json");
   CLI::App* get = app.add_subcommand("get", "Print the value a control shows");
   keyArgs(get, keyHelp, 1, 2);
   rangeOption(get);
   jsonFlag(get);
-  get->add_flag("--raw", r.raw, "The stored value (millimetres, degrees, codes) rather than what is shown");
+  get->add_flag("--raw", r.raw,
+                "What the user's file holds (millimetres, degrees, codes) rather than what is shown; the value in "
+                "effect when the file holds none");
   get->footer("Examples:\n  " + std::string(kAppName) + " get general cmbPaperLengthUnit\n  " + kAppName +
               " get general.spinnerViewAxisSize --raw\n  " + kAppName + " get DrwPaperLengthUnit --json");
   CLI::App* set = app.add_subcommand("set", "Operate a control with a value, as a user would, and save");

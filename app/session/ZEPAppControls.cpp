@@ -176,6 +176,7 @@ const Dependency kDependencies[] = {
     {"diagElementsColorsPushButton", "checkDesignMode", true, false},
     {"diagGeometriesColorsPushButton", "checkVisualizationDiag", true, false},
     {"cmbPatternContourPitch", "chkPatternContourPitch", true, false},
+    {"frmViewFrameMode", "chkBackgroundInViewFrame", true, false},
 #define ZEP_APP_STATE_DEPENDENCY(Name) {"cmb" #Name, "chk" #Name, true, false},
     ZEP_APP_STATE_DEPENDENCY(AnnotDelGeom) ZEP_APP_STATE_DEPENDENCY(AnnotUnloadGeom)
     ZEP_APP_STATE_DEPENDENCY(AnnotInvalid) ZEP_APP_STATE_DEPENDENCY(DimNotUpToDate)
@@ -219,6 +220,9 @@ struct ChoiceRule {
 const ChoiceRule kChoiceRules[] = {
     {"chkShowWarningSelectionOutAssembly", "frmSelectionOnCurrentAssembly", {1, 2}},
     {"chkShowWarningSelectionOutFavoriteContext", "frmSelectionOnCurrentAssembly", {2}},
+    {"cmbCappingColor", "frmCappingBackground", {1}},
+    {"chkCappingColorScale", "frmCappingBackground", {1}},
+    {"chkCappingPatternMaterialContext", "frmCappingPattern", {1}},
 };
 
 // Buttons that open a dialog of the newer framework, which the command line opens and ends.
@@ -434,7 +438,15 @@ std::string ZEPAppControl::LockText() const {
   return text.empty() ? "Locked by an administrator" : text;
 }
 
-bool ZEPAppControl::Disabled() const { return !inner->IsEffectivelyEnabled(); }
+bool ZEPAppControl::Disabled() const {
+  if (!inner->IsEffectivelyEnabled()) return true;
+  // A dialog the user cannot open: its controls were read without the user pressing its button.
+  if (opener && !opener->IsEffectivelyEnabled()) return true;
+  // A choice is operated through its radios: it is disabled when they all are.
+  const std::vector<ZEPDlgRadioButton*> radios = Radios(inner);
+  return !radios.empty() &&
+         std::none_of(radios.begin(), radios.end(), [](ZEPDlgRadioButton* r) { return r->IsEffectivelyEnabled(); });
+}
 
 std::string ZEPAppControl::Accepts() const {
   switch (Kind()) {
@@ -517,9 +529,17 @@ std::vector<ZEPAppControl> PageControls(ZEPDialog* iPage,
       c.opensNewerDialog = c.opensNewerDialog || c.name == name;
   for (const std::string& name : iDialogButtons) {
     ZEPDialog* button = ZEPDlgDriver::Find(iPage, name);
-    if (!button || !button->IsEffectivelyEnabled()) continue; // its dialog cannot be opened now
+    auto* push = ZEPSysDynamicCast<ZEPDlgPushButton>(button);
+    if (!push) continue;
     const std::vector<ZEPDialog*> before = iPage->GetChildren();
-    if (!ZEPDlgDriver::Click(button)) continue;
+    // A button the user cannot press now still has a dialog whose settings exist: it is opened
+    // by the button's own notification, without the user, only to describe those controls,
+    // which WhyRefused then refuses with the reason the button gives.
+    if (push->IsEffectivelyEnabled()) {
+      if (!ZEPDlgDriver::Click(push)) continue;
+    } else {
+      push->SendNotification(push->GetPushBActivateNotification());
+    }
     for (ZEPDialog* child : iPage->GetChildren()) {
       if (!ZEPSysDynamicCast<ZEPDlgDialog>(child) ||
           std::find(before.begin(), before.end(), child) != before.end())
@@ -563,14 +583,20 @@ int ShownRange(const std::vector<ZEPAppControl>& iControls) {
 std::string WhyRefused(const std::vector<ZEPAppControl>& iControls, const ZEPAppControl& iControl) {
   const std::string title = Quoted(iControl.Title());
   if (iControl.Locked()) return title + " is locked: " + iControl.LockText();
+  // Disabled() decides, this says why: the two never disagree.
+  if (!iControl.Disabled()) return "";
+  if (iControl.opener && !iControl.opener->IsEffectivelyEnabled()) {
+    // What keeps the dialog's button from being pressed keeps its controls from being operated.
+    const std::string dialog = "the dialog of " + Quoted(TitleOf(*iControl.opener));
+    for (const ZEPAppControl& c : iControls)
+      if (c.inner == iControl.opener || c.widget == iControl.opener)
+        if (const std::string button = WhyRefused(iControls, c); !button.empty())
+          return title + " is in " + dialog + ", which cannot be opened now: " + button;
+    return title + " is in " + dialog + ", which cannot be opened now";
+  }
   std::string why = ZEPDlgDriver::WhyNotOperable(iControl.inner);
-  // A choice is operated through its radios: it is disabled when they all are.
   const std::vector<ZEPDlgRadioButton*> radios = Radios(iControl.inner);
-  if (why.empty() && !radios.empty() &&
-      std::none_of(radios.begin(), radios.end(),
-                   [](ZEPDlgRadioButton* r) { return r->IsEffectivelyEnabled(); }))
-    why = ZEPDlgDriver::WhyNotOperable(radios.front());
-  if (why.empty()) return "";
+  if (why.empty() && !radios.empty()) why = ZEPDlgDriver::WhyNotOperable(radios.front());
   if (why.rfind("locked", 0) == 0) return title + " is " + why; // a lock further up the tree
   if (why == "hidden") return title + " is hidden on this page";
   for (const Dependency& d : kDependencies) {

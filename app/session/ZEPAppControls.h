@@ -47,7 +47,8 @@ struct ZEPAppControl {
   bool Locked() const;
   // Who locked it and where; empty when not locked.
   std::string LockText() const;
-  // The user cannot operate it, locked or not.
+  // The user cannot operate it, locked or not: the widget or one above it is disabled, every
+  // radio of a choice is, or the button of its dialog cannot be pressed. WhyRefused says why.
   bool Disabled() const;
   // What a value for this control may be, for error messages.
   std::string Accepts() const;
@@ -66,8 +67,10 @@ std::vector<ZEPAppOffer> OfferedValues(const std::vector<ZEPAppControl>& iContro
 
 // Every control of a page, in tree order, then those of each sub-dialog that iDialogButtons
 // open: each button the user can press is pressed through the driver and its dialog stays
-// open. Sub-dialogs opened by an earlier call are closed first, which ends the controls that
-// call answered for them.
+// open; a button the user cannot press opens its dialog all the same, by its own notification,
+// so that the dialog's settings are described (Disabled, and refused with the button's reason).
+// Sub-dialogs opened by an earlier call are closed first, which ends the controls that call
+// answered for them.
 std::vector<ZEPAppControl> PageControls(ZEPDialog* iPage,
                                         const std::vector<std::string>& iDialogButtons = {});
 // Closes the control's sub-dialog as the user does, when it is in one; the dialog is gone

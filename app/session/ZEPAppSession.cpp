@@ -123,10 +123,6 @@ const ZEPAppControl* ZEPAppSession::Control(const ZEPAppPage& iPage, const std::
   for (const ZEPAppControl& c : iControls) width = std::max(width, c.name.size());
   for (const ZEPAppControl& c : iControls)
     oError += "\n  " + c.name + std::string(width - c.name.size(), ' ') + "  " + c.Title();
-  for (const ZEPAppControl& c : iControls)
-    if (c.Kind() == ZEPAppKind::Push && c.Disabled())
-      oError += "\nthe controls of the dialog of " + Quoted(c.Title()) +
-                " are not listed: " + WhyRefused(iControls, c);
   return nullptr;
 }
 
@@ -199,7 +195,7 @@ nlohmann::json ValueJson(const ZEPAppValue& iValue, bool iSingleText) {
 }
 
 // The values a repository reads for an attribute, as JSON; null when it has none.
-nlohmann::json StoredJson(const ZEPAppSetting& iSetting) {
+nlohmann::json EffectiveJson(const ZEPAppSetting& iSetting) {
   const ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(iSetting.repository.c_str());
   const ZEPAppValue* value = repo ? repo->Effective(iSetting.stored) : nullptr;
   if (!value) return nullptr;
@@ -216,9 +212,6 @@ std::string ValueText(const nlohmann::json& iValue) {
                           : (text.empty() ? "" : " ") + FormatNumber(v.get<double>());
   return text;
 }
-
-// The stored values as text.
-std::string StoredText(const ZEPAppSetting& iSetting) { return ValueText(StoredJson(iSetting)); }
 
 // The application's default of a row, as JSON.
 nlohmann::json DefaultJson(const ZEPAppSetting& iSetting) {
@@ -243,29 +236,6 @@ const ZEPAppSetting* RowOf(const ZEPAppPage& iPage, const std::string& iControl,
   for (const ZEPAppSetting* s : RowsOf(iPage, iControl))
     if (s->stored == iAttribute) return s;
   return SettingOf(iPage, iControl);
-}
-
-nlohmann::json ControlJson(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
-                           const ZEPAppControl& iControl, const ZEPAppSetting* iSetting) {
-  const ZEPAppSetting* setting = iSetting ? iSetting : SettingOf(iPage, iControl.name);
-  nlohmann::json j = {{"page", iPage.name},
-                      {"control", iControl.name},
-                      {"key", iPage.name + "." + iControl.name},
-                      {"title", iControl.Title()},
-                      {"kind", KindName(iControl.Kind())},
-                      {"section", iControl.section},
-                      {"shown", iControl.Shown()},
-                      {"locked", iControl.Locked()},
-                      {"lockedBy", iControl.LockText()},
-                      {"enabled", !iControl.Disabled()},
-                      {"whyNot", WhyRefused(iControls, iControl)}};
-  j["attribute"] = setting ? nlohmann::json(setting->stored) : nlohmann::json(nullptr);
-  if (setting) {
-    j["repository"] = setting->repository;
-    j["stored"] = StoredJson(*setting);
-    j["default"] = DefaultJson(*setting);
-  }
-  return j;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZEPAppControls.h"
+#include "ZEPAppDescription.h"
 #include "ZEPAppKeys.h"
 #include "ZEPAppPages.h"
 #include "ZEPAppSettingsFile.h"
@@ -61,6 +62,13 @@ public:
   static const ZEPAppControl* Control(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
                                       const std::string& iName, std::string& oError);
 
+  // The one description of a control's setting (iSetting: which of its settings; its first
+  // when null), on the files this session read.
+  ZEPAppDescription Describe(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
+                             const ZEPAppControl& iControl, const ZEPAppSetting* iSetting = nullptr) const {
+    return zepapp::Describe(iPage, iControls, iControl, iSetting, &_file);
+  }
+
   // The set command's change: operates the control with iValue as a user would (or refuses),
   // closes the sub-dialog it is in, and saves under the files' lock when the control changed.
   // Adding a PLM standard first reads the PLM repository file for the chooser.
@@ -107,17 +115,11 @@ bool IsSingleText(const ZEPAppSetting& iSetting);
 // A value as JSON: numbers in an array, one text as a string, a list of texts as an array.
 nlohmann::json ValueJson(const ZEPAppValue& iValue, bool iSingleText);
 // The value in effect of a row, as JSON; null when its repository has none.
-nlohmann::json StoredJson(const ZEPAppSetting& iSetting);
+nlohmann::json EffectiveJson(const ZEPAppSetting& iSetting);
 // The application's default of a row, as JSON.
 nlohmann::json DefaultJson(const ZEPAppSetting& iSetting);
 // A JSON value as text: numbers in their shortest exact form on one line, texts one a line.
 std::string ValueText(const nlohmann::json& iValue);
-// The value in effect of a row as text (ValueText of StoredJson).
-std::string StoredText(const ZEPAppSetting& iSetting);
-// One control as show, get, list and the live dialog describe it; iSetting: which of the
-// control's settings (its first when null).
-nlohmann::json ControlJson(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls,
-                           const ZEPAppControl& iControl, const ZEPAppSetting* iSetting = nullptr);
 // The name of scale range iRange (1 to 5) as the scales service gives it.
 std::string ScaleName(int iRange);
 // A scale range as a user names it: its number, 1 to 5, or its name in any case ("Large",

@@ -830,6 +830,27 @@ long ZEPAppSettingsFile::Administer(const std::vector<ZEPAppAdminEdit>& iEdits) 
 
 const ZEPAppSettingsDoc& ZEPAppSettingsFile::AdminDoc() const { return _pImpl->admin.doc; }
 
+std::optional<ZEPAppValue> ZEPAppSettingsFile::UserFileValue(const std::string& iRepository, const std::string& iAttribute,
+                                                             ZEPAppRepoKind iKind) const {
+  Impl& d = *_pImpl;
+  const auto& repos = d.Doc(d.user).Of(iKind);
+  const auto repo = repos.find(iRepository);
+  if (repo == repos.end()) return std::nullopt;
+  const auto entry = repo->second.find(iAttribute);
+  return entry == repo->second.end() ? std::nullopt : entry->second.value;
+}
+
+bool ZEPAppSettingsFile::AdminValueApplies(const std::string& iRepository, const std::string& iAttribute,
+                                           ZEPAppRepoKind iKind) const {
+  const Impl& d = *_pImpl;
+  const auto& repos = d.admin.doc.Of(iKind);
+  const auto repo = repos.find(iRepository);
+  if (repo == repos.end()) return false;
+  const auto entry = repo->second.find(iAttribute);
+  return entry != repo->second.end() && entry->second.value &&
+         !d.admin.unusable.count({iKind, iRepository, iAttribute});
+}
+
 long ZEPAppSettingsFile::Reset(const std::string& iRepository, const std::string& iAttribute, ZEPAppRepoKind iKind) {
   Impl& d = *_pImpl;
   d.lastError.clear();

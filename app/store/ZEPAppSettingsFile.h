@@ -124,6 +124,14 @@ public:
   long Administer(const std::vector<ZEPAppAdminEdit>& iEdits);
   // The administrator's file as last read or written.
   const ZEPAppSettingsDoc& AdminDoc() const;
+  // What the user's file holds for an attribute, as last read or written, whether it is used
+  // or not (a value of the wrong kind, outside the limits, under a lock); none when it holds none.
+  std::optional<ZEPAppValue> UserFileValue(const std::string& iRepository, const std::string& iAttribute,
+                                           ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting) const;
+  // Whether the administrator's file gives the attribute a value that applies (its default, or
+  // the value of its lock).
+  bool AdminValueApplies(const std::string& iRepository, const std::string& iAttribute,
+                         ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting) const;
 
   // User's file: drops the user's value so that the default shows again, and saves. A locked
   // attribute is refused; ResetAll leaves locked attributes as they are.

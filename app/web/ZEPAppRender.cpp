@@ -77,13 +77,14 @@ std::string CellStyle(const ZEPDialog& w) {
 // Class, name, tooltip and cell of an element; the tooltip of a control the user cannot
 // operate says why (locked by whom and where, or which control keeps it disabled).
 std::string Attributes(const ZEPDialog& w, const ZEPAppRenderPage& iPage, std::string iClass, std::string iTooltip) {
-  if (auto why = iPage.whyNot.find(&w); why != iPage.whyNot.end() && !why->second.empty())
-    iTooltip += (iTooltip.empty() ? "" : "\n") + why->second;
+  const auto why = iPage.whyNot.find(&w);
+  const bool refused = why != iPage.whyNot.end() && !why->second.empty();
+  if (refused) iTooltip += (iTooltip.empty() ? "" : "\n") + why->second;
   const bool hidden = w.GetVisibility() == ZEPDlgHide;
   if (hidden)
     iClass += " hidden";
-  else if (!w.IsEffectivelyEnabled() && !ZEPSysDynamicCast<ZEPDlgLock>(const_cast<ZEPDialog*>(&w)))
-    iClass += " disabled";
+  else if ((refused || !w.IsEffectivelyEnabled()) && !ZEPSysDynamicCast<ZEPDlgLock>(const_cast<ZEPDialog*>(&w)))
+    iClass += " disabled"; // a control the session refuses is greyed, also one of a dialog out of reach
   std::string out = " class=\"" + iClass + "\" data-name=\"" + EscapeHtml(w.GetOwnName()) + "\"";
   if (auto control = iPage.controlOf.find(&w); control != iPage.controlOf.end())
     out += " data-control=\"" + EscapeHtml(control->second) + "\"";

@@ -108,8 +108,6 @@ private:
 // What the page's script needs beyond what show --json says of a control.
 void AddLiveFields(const std::vector<ZEPAppControl>& iControls, const ZEPAppControl& iControl,
                    nlohmann::json& ioJson) {
-  const std::vector<std::string> choices = iControl.ChoiceTexts();
-  if (!choices.empty()) ioJson["choices"] = choices;
   // A button that takes a value offers a list to pick from; the pick sends its value.
   if (const std::vector<ZEPAppOffer> offers = OfferedValues(iControls, iControl); !offers.empty()) {
     nlohmann::json texts = nlohmann::json::array(), values = nlohmann::json::array();
@@ -143,7 +141,7 @@ nlohmann::json PagesState(LiveSession& ioSession, const ZEPAppRanges& iRanges, c
     nlohmann::json list = nlohmann::json::array();
     for (const ZEPAppControl& c : controls) {
       shown.controlOf[c.inner] = c.name;
-      nlohmann::json j = ControlJson(page, controls, c);
+      nlohmann::json j = ioSession.Core().Describe(page, controls, c).Json();
       AddLiveFields(controls, c, j);
       list.push_back(std::move(j));
     }
