@@ -4,6 +4,7 @@
 #include "ZEPAppKeys.h"
 #include "ZEPAppPages.h"
 #include "ZEPAppSession.h"
+#include "ZEPAppText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -268,8 +269,17 @@ std::vector<ZEPAppAttrRule> AppSettingRules() {
     rule.count = s.defaults.size();
     rule.type = TypeIndex(kind); // any kind when the page does not say
     if (rule.type == kText) {
-      // One text, or a list of any length; no limits either.
+      // One text, or a list of any length. No control takes a text with control characters
+      // (a folder, a standard's name or key): such a stored text is not shown.
       rule.count = kind == ZEPAppStored::TextList ? kAnyCount : 1;
+      rule.check = [](const ZEPAppValue& iValue) -> std::string {
+        const auto* texts = std::get_if<std::vector<std::string>>(&iValue);
+        if (!texts) return "";
+        for (const std::string& text : *texts)
+          if (Printable(text) != text || text.find_first_of("\n\t") != std::string::npos)
+            return "\"" + Printable(text) + "\" holds control characters, which no control takes";
+        return "";
+      };
       rules.push_back(std::move(rule));
       continue;
     }
