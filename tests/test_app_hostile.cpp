@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 class HostileInput : public SettingsFolderTest {
 protected:
   CliResult Run(std::vector<std::string> iArgs) {
-    for (const char* option : {"--settings", "--admin"}) iArgs.push_back(option), iArgs.push_back("");
-    iArgs[iArgs.size() - 3] = _user.string();
-    iArgs[iArgs.size() - 1] = _admin.string();
+    iArgs.insert(iArgs.end(), {"--settings", _user.string(), "--admin", _admin.string()});
     return RunInProcess(iArgs);
   }
 };

@@ -247,11 +247,13 @@ TEST_F(AppValues, AValueShowsAtItsControlsPrecisionAndTypedBackWritesNothing) {
             stored);
 }
 
-TEST_F(AppValues, RenderShowAndTheLiveDialogShowOneTextForEveryControl) {
+TEST_F(AppValues, RenderShowAndTheLiveDialogShowOneTextForEveryControlAndTakeItBack) {
   // Paper lengths in inches and a custom colour: texts a conversion could tell apart.
   ASSERT_EQ(Run({"set", "general", "cmbPaperLengthUnit", "inch"}).code, kExitOk);
   ASSERT_EQ(Run({"set", "display", "cmbCappingColor", "67 102 85"}).code, kExitOk);
+  const std::string before = ReadBytes(_user);
   nlohmann::json state;
+  std::size_t tried = 0;
   {
     ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
     std::string error;
@@ -261,7 +263,24 @@ TEST_F(AppValues, RenderShowAndTheLiveDialogShowOneTextForEveryControl) {
     httplib::Result r = client.Post("/api/state", "{}", "application/json");
     ASSERT_TRUE(r && r->status == 200);
     state = nlohmann::json::parse(r->body);
+    // The live dialog takes back the text it shows, writing nothing: spinners and colours, the
+    // texts a conversion could change.
+    for (const auto& page : state["pages"])
+      for (const auto& c : page["controls"]) {
+        if ((c["kind"] != "spinner" && !c.value("colour", false)) ||
+            !c["whyNot"].get<std::string>().empty())
+          continue;
+        const nlohmann::json body = {
+            {"page", page["page"]}, {"control", c["control"]}, {"value", c["shown"]}};
+        httplib::Result answer = client.Post("/api/change", body.dump(), "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+        const nlohmann::json j = nlohmann::json::parse(answer->body);
+        EXPECT_TRUE(j["ok"]) << c["control"] << ": " << j["message"];
+        EXPECT_EQ(ReadBytes(_user), before) << c["control"] << " " << c["shown"];
+        ++tried;
+      }
   } // stopped before the command line runs in this process
+  EXPECT_GE(tried, 20u);
   std::size_t spinners = 0;
   for (const auto& page : state["pages"]) {
     const std::string name = page["page"];
@@ -330,37 +349,6 @@ TEST_F(AppValues, WhatGetPrintsSetTakesBackWritingNothingInEveryPaperUnit) {
     }
   }
   EXPECT_GE(tried, 3 * 200u);
-}
-
-TEST_F(AppValues, TheLiveDialogTakesBackTheTextItShowsWritingNothing) {
-  ASSERT_EQ(Run({"set", "general", "cmbPaperLengthUnit", "inch"}).code, kExitOk);
-  ASSERT_EQ(Run({"set", "display", "cmbCappingColor", "67 102 85"}).code, kExitOk);
-  const std::string before = ReadBytes(_user);
-  ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
-  std::string error;
-  ASSERT_TRUE(server.Start(0, error)) << error;
-  httplib::Client client("127.0.0.1", server.Port());
-  client.set_default_headers({{"X-Token", server.Token()}});
-  httplib::Result r = client.Post("/api/state", "{}", "application/json");
-  ASSERT_TRUE(r && r->status == 200);
-  std::size_t tried = 0;
-  const nlohmann::json state = nlohmann::json::parse(r->body);
-  for (const auto& page : state["pages"])
-    for (const auto& c : page["controls"]) {
-      // Spinners and colours: the texts a conversion could change.
-      if ((c["kind"] != "spinner" && !c.value("colour", false)) ||
-          !c["whyNot"].get<std::string>().empty())
-        continue;
-      const nlohmann::json body = {
-          {"page", page["page"]}, {"control", c["control"]}, {"value", c["shown"]}};
-      httplib::Result answer = client.Post("/api/change", body.dump(), "application/json");
-      ASSERT_TRUE(answer && answer->status == 200);
-      const nlohmann::json j = nlohmann::json::parse(answer->body);
-      EXPECT_TRUE(j["ok"]) << c["control"] << ": " << j["message"];
-      EXPECT_EQ(ReadBytes(_user), before) << c["control"] << " " << c["shown"];
-      ++tried;
-    }
-  EXPECT_GE(tried, 20u);
 }
 
 TEST_F(AppValues, ACustomColourPrintedIsTakenBackOnAnotherValue) {

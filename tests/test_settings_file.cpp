@@ -33,21 +33,6 @@ std::pair<int, int> Place(const std::string& iText, std::size_t iOffset) {
   return {line, column};
 }
 
-// Sets an environment variable for the scope of a test and puts the old value back.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* iName, const char* iValue) : _name(iName) {
-    if (const char* old = std::getenv(iName)) _old = old;
-    Set(iValue);
-  }
-  ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
-
-private:
-  void Set(const char* iValue) { iValue ? setenv(_name, iValue, 1) : unsetenv(_name); }
-  const char* _name;
-  std::optional<std::string> _old;
-};
-
 // POSIX file operations that fail at one chosen step and count the files they create.
 class FaultyOps : public ZEPAppPosixFileOps {
 public:
@@ -76,7 +61,16 @@ public:
   int SyncDir(const std::string& d) override { return failAt == SyncDirStep ? EIO : ZEPAppPosixFileOps::SyncDir(d); }
 };
 
-using SettingsFileTest = SettingsFolderTest;
+class SettingsFileTest : public SettingsFolderTest {
+protected:
+  // Loads the files into ioStore as a new run does, the last run's repositories closed.
+  long Reload(ZEPAppSettingsFile& ioStore, const fs::path& iUser, const fs::path& iAdmin) {
+    ZEPSysSettingRepository::CloseAll();
+    ZEPSysPreferenceRepository::CloseAll();
+    return ioStore.Load(iUser.string(), iAdmin.string());
+  }
+  long Reload(ZEPAppSettingsFile& ioStore, const fs::path& iAdmin = "") { return Reload(ioStore, _user, iAdmin); }
+};
 
 template <class T> std::vector<T> Read(ZEPSysSettingRepository* iRepo, const char* iName, int iCount) {
   std::vector<T> v(static_cast<std::size_t>(iCount));
@@ -142,11 +136,9 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryKindWithDefaultsAndLocks) {
   EXPECT_TRUE(fs::is_symlink(_user));
   EXPECT_TRUE(fs::is_regular_file(_dir / "real" / "mine.json"));
 
-  ZEPSysSettingRepository::CloseAll();
-  ZEPSysPreferenceRepository::CloseAll();
   {
     ZEPAppSettingsFile store;
-    ASSERT_EQ(S_OK, store.Load(_user.string(), _admin.string())) << store.LastError();
+    ASSERT_EQ(S_OK, Reload(store, _admin)) << store.LastError();
     ZEPSysSettingRepository* opts = ZEPSysSettingRepository::GetRepository("DraftingOptions");
     ZEPSysSettingRepository* sketch = ZEPSysSettingRepository::GetRepository("DrwSketcherGeneral");
     ZEPSysPreferenceRepository* prefs = ZEPSysPreferenceRepository::GetPreferenceRepository("DraftingOptions");
@@ -184,10 +176,8 @@ TEST_F(SettingsFileTest, RoundTripKeepsEveryKindWithDefaultsAndLocks) {
     EXPECT_EQ(S_OK, store.SaveAll()) << store.LastError();
   }
 
-  ZEPSysSettingRepository::CloseAll();
-  ZEPSysPreferenceRepository::CloseAll();
   ZEPAppSettingsFile store;
-  ASSERT_EQ(S_OK, store.Load(_user.string(), _admin.string())) << store.LastError();
+  ASSERT_EQ(S_OK, Reload(store, _admin)) << store.LastError();
   ZEPSysSettingRepository* opts = store.OpenSettings("DraftingOptions");
   ZEPSysSettingRepository* sketch = store.OpenSettings("DrwSketcherGeneral");
   EXPECT_FALSE(sketch->IsLocked("Color"));
@@ -244,9 +234,8 @@ TEST_F(SettingsFileTest, TextsRoundTripLockAndKeepTheirKind) {
     EXPECT_EQ(user, ReadBytes(_user));
   }
 
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile store;
-  ASSERT_EQ(S_OK, store.Load(_user.string(), _admin.string())) << store.LastError();
+  ASSERT_EQ(S_OK, Reload(store, _admin)) << store.LastError();
   ZEPSysSettingRepository* opts = store.OpenSettings("DraftingOptions");
   EXPECT_EQ(1, opts->ReadAttr("One", read));
   EXPECT_EQ(one, read);
@@ -268,10 +257,9 @@ TEST_F(SettingsFileTest, TextsRoundTripLockAndKeepTheirKind) {
                     "  \"Len\": {\"text\": \"5\"},\n"
                     "  \"Std\": {\"double\": 5},\n"
                     "  \"Stds\": {\"text\": [\"ISO\", \"ANSI\", \"JIS\"]}}}}");
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile checked;
   checked.SetRules(rules);
-  ASSERT_EQ(S_OK, checked.Load(_user.string(), (_dir / "other_admin.json").string()));
+  ASSERT_EQ(S_OK, Reload(checked, _dir / "other_admin.json"));
   ASSERT_EQ(2u, checked.LoadWarnings().size());
   EXPECT_EQ(_user.string() + ":2:19: settings/DraftingOptions/Len: holds \"text\" values, expected \"double\"; "
                              "the default is used instead",
@@ -305,13 +293,12 @@ TEST_F(SettingsFileTest, SavesKeepWhatAnotherProcessWroteSinceTheLoad) {
     if (fileAtLoad)
       WriteBytes(_user, "{\"settings\": {\"R\": {\"A\": {\"int\": 1}, \"C\": {\"int\": 1}, "
                         "\"W\": {\"double\": 1}}}}");
-    ZEPSysSettingRepository::CloseAll();
     ZEPAppSettingsFile store;
     std::vector<ZEPAppAttrRule> rules(5);
     for (std::size_t k = 0; k < rules.size(); ++k)
       rules[k] = {ZEPAppRepoKind::Setting, "R", std::string(1, "ABCEW"[k]), 1, 1, {}};
     store.SetRules(rules); // W holds a double where an int is expected: reported, never applied
-    ASSERT_EQ(S_OK, store.Load(_user.string()));
+    ASSERT_EQ(S_OK, Reload(store));
     ZEPSysSettingRepository* repo = store.OpenSettings("R");
     WriteBytes(_user, other);
     const int three = 3, four = 4, six = 6;
@@ -341,9 +328,8 @@ TEST_F(SettingsFileTest, SavesKeepWhatAnotherProcessWroteSinceTheLoad) {
   // A repository the other process added, opened after a save that failed, gets its values.
   auto ops = std::make_shared<FaultyOps>();
   WriteBytes(_user, "{\"settings\": {\"R\": {\"A\": {\"int\": 1}}}}");
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile store(ops);
-  ASSERT_EQ(S_OK, store.Load(_user.string()));
+  ASSERT_EQ(S_OK, Reload(store));
   ZEPSysSettingRepository* repo = store.OpenSettings("R");
   WriteBytes(_user, "{\"settings\": {\"R\": {\"A\": {\"int\": 1}}, \"S\": {\"X\": {\"int\": 9}}}}");
   const int two = 2;
@@ -393,17 +379,15 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(onlyTheFile, Entries(_dir));
 
   ops->failAt = FaultyOps::None;
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile reread;
-  ASSERT_EQ(S_OK, reread.Load(_user.string()));
+  ASSERT_EQ(S_OK, Reload(reread));
   EXPECT_EQ(std::vector<int>{500}, Read<int>(reread.OpenSettings("DraftingOptions"), "DrwPaperLengthUnit", 1));
 
   // A failed save leaves nothing of itself behind: changed back, the value is not written later.
   auto failing = std::make_shared<FaultyOps>();
   failing->failAt = FaultyOps::RenameStep;
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile store2(failing);
-  ASSERT_EQ(S_OK, store2.Load(_user.string()));
+  ASSERT_EQ(S_OK, Reload(store2));
   ZEPSysSettingRepository* again = store2.OpenSettings("DraftingOptions");
   for (int v : {7, 500}) {
     again->WriteAttr("DrwPaperLengthUnit", &v, 1);
@@ -415,9 +399,8 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   const int other = 3;
   again->WriteAttr("Other", &other, 1);
   ASSERT_EQ(S_OK, again->SaveRepository()) << store2.LastError();
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile last;
-  ASSERT_EQ(S_OK, last.Load(_user.string()));
+  ASSERT_EQ(S_OK, Reload(last));
   ZEPSysSettingRepository* saved = last.OpenSettings("DraftingOptions");
   EXPECT_EQ(std::vector<int>{500}, Read<int>(saved, "DrwPaperLengthUnit", 1));
   EXPECT_EQ(std::vector<int>{3}, Read<int>(saved, "Other", 1));
@@ -446,10 +429,9 @@ TEST_F(SettingsFileTest, SaveWithNothingChangedWritesNothing) {
     EXPECT_EQ(S_OK, repo->SaveRepository());
     EXPECT_EQ(1, ops->creates);
   }
-  ZEPSysSettingRepository::CloseAll();
   const auto stamp = fs::last_write_time(_user);
   ZEPAppSettingsFile store(ops);
-  ASSERT_EQ(S_OK, store.Load(_user.string()));
+  ASSERT_EQ(S_OK, Reload(store));
   store.OpenSettings("DrwSketcherGeneral");
   EXPECT_EQ(S_OK, store.SaveAll());
   EXPECT_EQ(S_OK, store.ResetAll("DrwSketcherGeneral"));
@@ -472,9 +454,8 @@ TEST_F(SettingsFileTest, TruncatedFileIsReportedWhereItEndsAndNeverOverwritten) 
       SCOPED_TRACE((admin ? "admin, " : "user, ") + std::to_string(len) + " bytes");
       const std::string prefix = sample.substr(0, len);
       WriteBytes(file, prefix);
-      ZEPSysSettingRepository::CloseAll();
       ZEPAppSettingsFile store;
-      const long rc = admin ? store.Load((_dir / "none.json").string(), file.string()) : store.Load(file.string());
+      const long rc = Reload(store, admin ? _dir / "none.json" : file, admin ? file : fs::path());
       if (len == 0 || len + 1 == sample.size()) { // blank, or all but the final newline
         EXPECT_EQ(S_OK, rc) << store.LastError();
         continue;
@@ -531,10 +512,9 @@ TEST_F(SettingsFileTest, WrongTypesAreReportedAtTheValue) {
     const std::string text = c.text.substr(0, at) + c.text.substr(at + 2);
     const fs::path file = c.admin ? _admin : _user;
     WriteBytes(file, text);
-    ZEPSysSettingRepository::CloseAll();
     ZEPAppSettingsFile store;
-    const std::string other = (_dir / (c.admin ? "missing.json" : "good_admin.json")).string();
-    ASSERT_EQ(E_FAIL, c.admin ? store.Load(other, file.string()) : store.Load(file.string(), other));
+    const fs::path other = _dir / (c.admin ? "missing.json" : "good_admin.json");
+    ASSERT_EQ(E_FAIL, c.admin ? Reload(store, other, file) : Reload(store, file, other));
     ASSERT_EQ(1u, store.LoadErrors().size()) << store.LastError();
     const ZEPAppFileError& e = store.LoadErrors().front();
     EXPECT_EQ(Place(text, at), std::make_pair(e.line, e.column)) << e.Text();
@@ -554,9 +534,8 @@ TEST_F(SettingsFileTest, InvalidUtf8IsReportedAtTheByte) {
                                (inText ? "Std\": {\"text\": \"Ma\xC3\x9F" + bad + "\"}}}}\n"
                                        : "Ma\xC3\x9F" + bad + "\": {\"int\": 1}}}}\n");
       WriteBytes(_user, text);
-      ZEPSysSettingRepository::CloseAll();
       ZEPAppSettingsFile store;
-      ASSERT_EQ(E_FAIL, store.Load(_user.string()));
+      ASSERT_EQ(E_FAIL, Reload(store));
       const ZEPAppFileError& e = store.LoadErrors().front();
       EXPECT_EQ(std::make_pair(3, inText ? 25 : 9), std::make_pair(e.line, e.column)) << e.Text();
       EXPECT_NE(std::string::npos, e.message.find("UTF-8"));
@@ -573,10 +552,8 @@ TEST_F(SettingsFileTest, AnyInputIsReportedNeverACrash) {
   for (int round = 0; round < 400; ++round) {
     const std::string text = Garbled(sample, random, alphabet, 3);
     WriteBytes(_admin, text);
-    ZEPSysSettingRepository::CloseAll();
-    ZEPSysPreferenceRepository::CloseAll();
     ZEPAppSettingsFile store;
-    if (store.Load((_dir / "none.json").string(), _admin.string()) == S_OK) continue;
+    if (Reload(store, _dir / "none.json", _admin) == S_OK) continue;
     ASSERT_FALSE(store.LoadErrors().empty()) << text;
     for (const ZEPAppFileError& e : store.LoadErrors()) {
       EXPECT_GE(e.line, 1) << text;
@@ -596,9 +573,8 @@ TEST_F(SettingsFileTest, AnyInputIsReportedNeverACrash) {
   EXPECT_NE(std::string::npos, folder.LastError().find(_user.string()));
   fs::remove(_user);
 
-  ZEPSysSettingRepository::CloseAll();
   ZEPAppSettingsFile store;
-  ASSERT_EQ(S_OK, store.Load(_user.string(), _admin.string() + ".new"));
+  ASSERT_EQ(S_OK, Reload(store, _admin.string() + ".new"));
   ZEPSysSettingRepository* repo = store.OpenSettings("DraftingOptions");
   const double ok = 1.0;
   repo->WriteAttr("Len", &ok, 1);

@@ -148,12 +148,7 @@ TEST(SettingsText, SavedBytesAreThoseWrittenBefore) {
   doc.settings["DraftingOptions"]["DrwNoStandards"] = {std::vector<std::string>{}, true, ""};
   std::string text, err;
   ASSERT_TRUE(FormatSettingsText(doc, true, text, err)) << err;
-  const std::string golden = std::string(ZEP_GOLDEN_DIR) + "/settings_saved.json";
-  std::ifstream in(golden, std::ios::binary);
-  if (std::string(std::istreambuf_iterator<char>(in), {}) != text) {
-    std::ofstream(golden + ".new", std::ios::binary) << text;
-    ADD_FAILURE() << "the saved bytes changed; see " << golden << ".new";
-  }
+  ExpectGolden("settings_saved.json", text);
 }
 
 TEST(SettingsText, QuickReadingAnswersAsTheThoroughOne) {

@@ -351,14 +351,9 @@ TEST_F(SettingsStore, SystemWideLocksApplyWithoutOptionOrEnvironment) {
   fs::create_directories(system / "drafting-options");
   WriteBytes(system / "drafting-options" / "admin.json",
              "{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true, \"by\": \"it\"}}}}");
-  const char* old = std::getenv("XDG_CONFIG_DIRS");
-  const std::string saved = old ? old : "";
-  setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
-  unsetenv(kAdminFileEnv);
+  ScopedEnv dirs("XDG_CONFIG_DIRS", system.c_str()), noAdmin(kAdminFileEnv, nullptr);
   const Result set = Run({"set", "general", "checkViewFrame", "on"}, false);
   const Result show = Run({"get", "general", "checkViewFrame"}, false);
-  if (old) setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
-  else unsetenv("XDG_CONFIG_DIRS");
   EXPECT_EQ(kExitRefused, set.code) << set.err;
   EXPECT_NE(std::string::npos, set.err.find("Locked by it")) << set.err;
   EXPECT_EQ("off\n", show.out);

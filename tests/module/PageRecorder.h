@@ -86,13 +86,17 @@ public:
     if (storeWrites) values[Attribute(iCall.hook)] = iCall.values;
   }
 
-  // True when the attribute is scripted and the outputs were filled.
-  template <class T> bool Fill(const char* iName, T& oValue) {
+  // True when the attribute is scripted and the outputs were filled; every read is recorded.
+  // The scripted numbers of iName when there are at least iLeast of them, else null.
+  const std::vector<double>* Numbers(const char* iName, std::size_t iLeast) {
     reads.push_back(iName);
     auto it = values.find(iName);
-    if (it == values.end() || it->second.empty()) return false;
-    oValue = static_cast<T>(it->second[0]);
-    return true;
+    return it == values.end() || it->second.size() < iLeast ? nullptr : &it->second;
+  }
+  template <class T> bool Fill(const char* iName, T& oValue) {
+    const std::vector<double>* v = Numbers(iName, 1);
+    if (v) oValue = static_cast<T>(v->at(0));
+    return v != nullptr;
   }
   bool Fill(const char* iName, ZEPUnicodeString& oValue) {
     reads.push_back(iName);
@@ -111,20 +115,14 @@ public:
     return true;
   }
   template <class T> bool Fill(const char* iName, T* oValues, int iCount) {
-    reads.push_back(iName);
-    auto it = values.find(iName);
-    if (it == values.end()) return false;
-    for (int i = 0; i < iCount && i < static_cast<int>(it->second.size()); ++i) oValues[i] = static_cast<T>(it->second[i]);
-    return true;
+    const std::vector<double>* v = Numbers(iName, 0);
+    for (int i = 0; v && i < iCount && i < static_cast<int>(v->size()); ++i) oValues[i] = static_cast<T>(v->at(i));
+    return v != nullptr;
   }
   template <class T> bool Fill(const char* iName, T& oRed, T& oGreen, T& oBlue) {
-    reads.push_back(iName);
-    auto it = values.find(iName);
-    if (it == values.end() || it->second.size() < 3) return false;
-    oRed = static_cast<T>(it->second[0]);
-    oGreen = static_cast<T>(it->second[1]);
-    oBlue = static_cast<T>(it->second[2]);
-    return true;
+    const std::vector<double>* v = Numbers(iName, 3);
+    if (v) oRed = static_cast<T>(v->at(0)), oGreen = static_cast<T>(v->at(1)), oBlue = static_cast<T>(v->at(2));
+    return v != nullptr;
   }
 
   // The scripted answer of operation iName, else iModule (the module's own answer).

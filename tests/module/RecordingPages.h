@@ -215,6 +215,11 @@ protected:
     ZEPHostTest::SetUp();
     _pOptions = ZEPSysSettingRepository::Open("DraftingOptions");
   }
+  // In normal use a page reports no failed check: a test that provokes one clears what it expects.
+  void TearDown() override {
+    for (const ZEPCheckEntry& e : ZEPCheckLog::Entries()) ADD_FAILURE() << "check: " << e.expression;
+    ZEPHostTest::TearDown();
+  }
   // A fresh page, built and initialised; the previous one goes with its window.
   P* Open() {
     delete _pWindow;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -90,6 +91,21 @@ protected:
   }
   // A top-level window that owns what a test builds on it.
   ZEPDlgWindow _root{nullptr, "root", 0};
+};
+
+// Sets an environment variable for the scope of a test and puts the old value back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* iName, const char* iValue) : _name(iName) {
+    if (const char* old = std::getenv(iName)) _old = old;
+    Set(iValue);
+  }
+  ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
+
+private:
+  void Set(const char* iValue) { iValue ? setenv(_name, iValue, 1) : unsetenv(_name); }
+  const char* _name;
+  std::optional<std::string> _old;
 };
 
 // iText with 1 to iMostEdits characters of iAlphabet put in place of one, inserted or removed,

@@ -19,7 +19,6 @@ std::string Text(const char* iKey) { return ZEPMsgCatalog::BuildMessage("ZEP2DBa
 
 TEST_F(AdminPage, ModuleHooksBuildOnlyWhatNeedsNoInfo) {
   Open(); // which controls are built, and where, is in the dump
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
   ExpectGolden("admin_page_module_hooks.dump", ZEPDlgDriver::Dump(_pPage));
 }
 
@@ -351,7 +350,6 @@ TEST_F(AdminPage, SecondPushShowsTheOpenDialogAndClosingForgetsItsCombos) {
   // Reopened, it shows the last value written.
   PushBehavior();
   EXPECT_EQ(Combo("cmbDrwTbItalic")->GetSelect(), 1);
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(AdminPage, AllInfoHooksAnsweringZeroWithTheDialog) {

@@ -11,11 +11,6 @@
 namespace {
 class DimPage : public PageTest<RecordingDimPage> {
 protected:
-  // In normal use the page reports no failed check.
-  void TearDown() override {
-    for (const ZEPCheckEntry& e : ZEPCheckLog::Entries()) ADD_FAILURE() << "check: " << e.expression;
-    PageTest::TearDown();
-  }
   // The 3D associativity dialogs, among the page's own children (a section of the page has the
   // same name as the dialog's first section).
   std::vector<ZEPDialog*> Dialogs() { return Children("dimAssocWnd"); }

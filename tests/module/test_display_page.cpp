@@ -40,7 +40,6 @@ TEST_F(DisplayPage, InfoZeroHostWithBothDialogsOpen) {
   std::string dump = ZEPDlgDriver::Dump(_pPage);
   dump += ZEPDlgDriver::Dump(AnalysisDialog());
   dump += ZEPDlgDriver::Dump(DiagDialog());
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
   ExpectGolden("display_page_info_zero.dump", dump);
 }
 
@@ -247,6 +246,7 @@ TEST_F(DisplayPage, AWeightComboWithoutInnerComboIsReported) {
   EXPECT_FALSE(ZEPDlgDriver::Select(Control("cmbPatternContourPitch", analysis), 2));
   ASSERT_TRUE(Click("chkPatternContourPitch", analysis));
   EXPECT_EQ(Hooks(), std::vector<std::string>{"SetSysPatternContourPitch"});
+  ZEPCheckLog::Clear();
 }
 
 TEST_F(DisplayPage, DialogsOpenOnceAndLocksHoldInside) {

@@ -16,7 +16,6 @@ TEST_F(GeoPage, ModuleHooksShowZerosAndDisableTheDependants) {
   ASSERT_FALSE(_script.reads.empty());
   EXPECT_EQ(_script.reads.front(), "DisplayGrid");
   EXPECT_EQ(_script.reads.back(), "DittoPreventScale");
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
   ExpectGolden("geo_page_module_hooks.dump", ZEPDlgDriver::Dump(_pPage));
   // The dialogs with the module's hooks, their buttons enabled by the two flags alone.
   _script.values = {{"AllowGeomManip", {1}}, {"DisplayCst", {1}}};
@@ -81,7 +80,6 @@ TEST_F(GeoPage, ColoursAreReadThroughTheColourCombos) {
   EXPECT_EQ(_script.calls[0].values, (std::vector<double>{10, 20, 30}));
   EXPECT_EQ(_script.calls[1].values, (std::vector<double>{200, 0, 7}));
   EXPECT_EQ(_script.calls[2].values, (std::vector<double>{255, 0, 0}));
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(GeoPage, ReferenceSizeIsAPaperLengthInMillimetresAtTheHooks) {
@@ -144,7 +142,6 @@ TEST_F(GeoPage, EverySubDialogOpensOnceWritesAndForgetsItsControlsWhenClosed) {
   // A fresh dialog shows the value written from the previous one.
   ZEPDlgDialog* dialog = OpenDialog("cstTypesPushButton", "geoTypeCst");
   EXPECT_TRUE(Checked("checkCstVisuSym", dialog));
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(GeoPage, LockedSettingsInsideADialogStayLocked) {

@@ -140,4 +140,6 @@ TEST_F(GridPage, UnavailableScalesServiceKeepsTheRange) {
   EXPECT_DOUBLE_EQ(Spinner("editorGridSpacing")->GetValue(), 0.4); // still range 4
   ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("editorGridSpacing"), 1.0));
   EXPECT_EQ(_script.Calls("SetSysPrimSpaceH").at(0).values, (std::vector<double>{100, 200, 300, 1000, 500}));
+  EXPECT_TRUE(ZEPCheckLog::Contains("spScaleServices"));
+  ZEPCheckLog::Clear();
 }

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-class HostScaleToolbox : public ZEPHostTest {};
-class HostToolkitExtras : public ZEPHostTest {};
-} // namespace
+using HostScaleToolbox = ZEPHostTest;
+using HostToolkitExtras = ZEPHostTest;
 
 TEST_F(HostScaleToolbox, ScaleTextsAreReadAsRatiosOrNumbersAndGarbageIsRefused) {
   const struct {

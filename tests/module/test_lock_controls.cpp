@@ -269,7 +269,7 @@ TEST_F(LockControls, CatalogTextsReachNewControls) {
          "checkGrid.Title = \"Display the grid\";\n"
          "checkGrid.LongHelp = \"Shows the grid in \\\"sheet\\\" views\";\n"
          "labelH.Title = \"Horizontal\";\n";
-  setenv("ZEP_RESOURCES", dir.c_str(), 1);
+  ScopedEnv resources("ZEP_RESOURCES", dir.c_str());
   ZEPMsgCatalog::Reset();
 
   Page page(&_root, "page", 0x80001);
@@ -284,9 +284,7 @@ TEST_F(LockControls, CatalogTextsReachNewControls) {
   EXPECT_EQ(ZEPMsgCatalog::BuildMessage("ZEPTestCatalogPage", "missing", nullptr, 0, "fallback").str(), "fallback");
   // A catalog name that would leave the folder is never opened.
   EXPECT_EQ(ZEPMsgCatalog::BuildMessage("../catalogs/ZEPTestCatalogPage", "labelH.Title").str(), "");
-
-  unsetenv("ZEP_RESOURCES");
-  ZEPMsgCatalog::Reset();
+  ZEPMsgCatalog::Reset(); // the catalogs of ZEP_RESOURCES, put back as the test ends
 }
 
 TEST_F(LockControls, DumpOfEveryControl) {

@@ -65,7 +65,6 @@ protected:
 // ---- parts of the page -------------------------------------------------------------------------
 TEST_F(MainPage, ModuleHooksShowOnlyTheStandardComboWithAnEmptyLineFirst) {
   EXPECT_EQ(Open(), 1); // the combo's lines and what it shows are in the dump
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
   ExpectGolden("main_page_module_hooks.dump", ZEPDlgDriver::Dump(_pPage));
 }
 
@@ -98,7 +97,6 @@ TEST_F(MainPage, EveryPartPresent) {
   EXPECT_EQ(Open(), 4);
   EXPECT_EQ(Lines(), (Strings{"ANSI <I_D3M_Folder>", "ISO <I_D3M_Folder>", "JIS <I_D3M_Folder>",
                               "Company A <I_D3M_Database>", "Company B <I_D3M_Database>"}));
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
   ExpectGolden("main_page_every_part.dump", ZEPDlgDriver::Dump(_pPage));
 }
 
@@ -114,17 +112,18 @@ TEST_F(MainPage, PLMListsThatDoNotPairUpAreDropped) {
 // ---- choosing a standard -----------------------------------------------------------------------
 TEST_F(MainPage, ChoosingAFolderOrAPLMStandardWritesTheNameThenTheFlag) {
   OpenEveryPart();
-  ASSERT_TRUE(ZEPDlgDriver::Select(StdCombo(), 1)); // ISO
-  EXPECT_EQ(Hooks(), (Strings{"SetSysStandardName", "SetSysIsStandardPLM"}));
-  EXPECT_EQ(Written("SetSysStandardName"), "ISO");
-  EXPECT_EQ(Written("SetSysIsStandardPLM"), "0");
-  EXPECT_EQ(Selected(), "ISO");
-  _script.calls.clear();
-  ASSERT_TRUE(ZEPDlgDriver::Select(StdCombo(), 4)); // Company B
-  EXPECT_EQ(Hooks(), (Strings{"SetSysStandardName", "SetSysIsStandardPLM"}));
-  EXPECT_EQ(Written("SetSysStandardName"), "key-b");
-  EXPECT_EQ(Written("SetSysIsStandardPLM"), "1");
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
+  const struct {
+    int line;
+    const char *name, *plm, *shown;
+  } choices[] = {{1, "ISO", "0", "ISO"}, {4, "key-b", "1", "Company B"}};
+  for (const auto& c : choices) {
+    _script.calls.clear();
+    ASSERT_TRUE(ZEPDlgDriver::Select(StdCombo(), c.line));
+    EXPECT_EQ(Hooks(), (Strings{"SetSysStandardName", "SetSysIsStandardPLM"}));
+    EXPECT_EQ(Written("SetSysStandardName"), c.name);
+    EXPECT_EQ(Written("SetSysIsStandardPLM"), c.plm);
+    EXPECT_EQ(Selected(), c.shown);
+  }
 }
 
 TEST_F(MainPage, TheCurrentLineWritesNothingUnlessTheStoredFlagDisagrees) {
@@ -169,7 +168,6 @@ TEST_F(MainPage, TheListOffersOnlyChoicesWhileOpenAndTheStoredNameAgainWhenClose
   // A notification with nothing selected writes nothing.
   StdCombo()->SendNotification(StdCombo()->GetComboSelectNotification());
   EXPECT_TRUE(_script.calls.empty());
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 // ---- adding and removing PLM standards --------------------------------------------------------
@@ -200,7 +198,6 @@ TEST_F(MainPage, ValidatedChoiceAddsTheNewStandardsAndMakesTheFirstCurrent) {
   ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr);
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(MainPage, ObjectsWithoutInterfacesOrAReliableKeyAreSkippedAndReported) {
@@ -221,6 +218,7 @@ TEST_F(MainPage, ObjectsWithoutInterfacesOrAReliableKeyAreSkippedAndReported) {
     EXPECT_EQ(e.expression, "");
     EXPECT_EQ(e.path, "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEP2DBaseOptMainFrm");
   }
+  ZEPCheckLog::Clear();
   ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
 }
@@ -247,7 +245,6 @@ TEST_F(MainPage, CancelledOrPressedTwiceTheChooserStaysTheOneThePageHolds) {
   EXPECT_EQ(Written("SetSysStandardName"), "key-e");
   ZEPDlgDriver::Idle();
   EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(MainPage, ChooserServicesThatFailAreReportedAndLeaveNothingBehind) {
@@ -258,7 +255,9 @@ TEST_F(MainPage, ChooserServicesThatFailAreReportedAndLeaveNothingBehind) {
     const char* check;
   } cases[] = {{[] { ZEPPLMSetup::SetFactoryAvailable(false); }, "pChooserFactory"},
                {[] { ZEPPLMSetup::SetChooserCreationFails(true); }, "_pPLMObjectChooser"},
-               {[] { ZEPPLMSetup::SetChooserWithCommand(false); }, "pPLMChooserCommand"}};
+               {[] { ZEPPLMSetup::SetChooserWithCommand(false); }, "pPLMChooserCommand"},
+               // A dictionary without the drafting standard type: a chooser of no type would offer nothing.
+               {[] { ZEPPLMSetup::SetStandardTypeKnown(false); }, "spType"}};
   for (const auto& c : cases) {
     ZEPPLMSetup::Reset();
     ZEPCheckLog::Clear();
@@ -270,17 +269,9 @@ TEST_F(MainPage, ChooserServicesThatFailAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr) << c.check;
     EXPECT_EQ(ZEPRefCounted::LiveCount(), live) << c.check;
   }
-  // A dictionary without the drafting standard type: a chooser of no type would offer nothing.
-  ZEPPLMSetup::Reset();
-  ZEPCheckLog::Clear();
-  ZEPPLMSetup::SetStandardTypeKnown(false);
-  ASSERT_TRUE(Click("pusStandardPLMAdd"));
-  ASSERT_EQ(ZEPCheckLog::Count(), 1);
-  EXPECT_EQ(ZEPCheckLog::Entries()[0].expression, "spType");
-  EXPECT_EQ(ZEPPLMSetup::LiveChooser(), nullptr);
-  EXPECT_EQ(ZEPRefCounted::LiveCount(), live);
   // Once the host has choosers again, the button works.
   ZEPPLMSetup::Reset();
+  ZEPCheckLog::Clear();
   ASSERT_TRUE(Click("pusStandardPLMAdd"));
   EXPECT_NE(ZEPPLMSetup::LiveChooser(), nullptr);
   EXPECT_TRUE(_script.calls.empty());
@@ -320,7 +311,6 @@ TEST_F(MainPage, RemovingTheCurrentPLMStandard) {
     }
     EXPECT_FALSE(Enabled("pusStandardPLMRemove"));
   }
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 // ---- scale ratio -------------------------------------------------------------------------------
@@ -361,19 +351,16 @@ TEST_F(MainPage, RatioEntriesAreStoredForTheShownRangeWithinItsTolerances) {
   ASSERT_TRUE(ZEPDlgDriver::EnterText(ratio, "500"));
   ASSERT_FALSE(_script.calls.empty());
   EXPECT_EQ(_script.calls.back().values, (std::vector<double>{1000, 500, 10000, 0.01, 0.0001}));
-  EXPECT_EQ(ZEPCheckLog::Count(), 0);
 }
 
 TEST_F(MainPage, ANonPositiveToleranceRefusesEveryEntry) {
   OpenEveryPart();
-  for (double tolerance : {0.0, -0.001}) {
-    ZEPScaleToolboxSetup::Reset();
-    ZEPScaleToolboxSetup::SetTolerance(ZEPCkeScaleNormal, 6, tolerance);
-    ASSERT_TRUE(ZEPDlgDriver::EnterText(Editor("edtScaleRatio"), "2"));
-    ZEPScaleToolboxSetup::Reset();
-    ZEPScaleToolboxSetup::SetTolerance(ZEPCkeScaleNormal, 7, tolerance);
-    ASSERT_TRUE(ZEPDlgDriver::EnterText(Editor("edtScaleRatio"), "2"));
-  }
+  for (double tolerance : {0.0, -0.001})
+    for (int bound : {6, 7}) {
+      ZEPScaleToolboxSetup::Reset();
+      ZEPScaleToolboxSetup::SetTolerance(ZEPCkeScaleNormal, bound, tolerance);
+      ASSERT_TRUE(ZEPDlgDriver::EnterText(Editor("edtScaleRatio"), "2"));
+    }
   EXPECT_TRUE(_script.calls.empty());
   EXPECT_EQ(Editor("edtScaleRatioDec")->GetText().str(), "0.5");
 }

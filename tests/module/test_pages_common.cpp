@@ -25,27 +25,30 @@ struct PageCase {
 };
 void PrintTo(const PageCase& iCase, std::ostream* oStream) { *oStream << iCase.name; }
 
-
-template <class P> ZEPDlgFrame* Opened(HookScript& iScript, ZEPDialog* iParent) {
-  return OpenPage<P>(iScript, iParent);
+// Every optional control and row exists, every dependant is enabled.
+HookScript EveryControl(const std::vector<std::string>& iAttributes) {
+  HookScript script;
+  script.allInfoSet = true;
+  for (const std::string& a : iAttributes) script.values[a] = {1, 1, 1, 1, 1};
+  return script;
 }
 
 std::vector<PageCase> Pages() {
-  return {{"Grid", &Opened<RecordingGridPage>, kGridAttributes, 1},
-          {"General", &Opened<RecordingGalPage>, kGalAttributes, 0},
-          {"PrimaryView", &Opened<RecordingPrimaryViewPage>, kPrimaryViewAttributes, 0},
-          {"Geometry", &Opened<RecordingGeoPage>, kGeoAttributes, 4},
-          {"Dimension", &Opened<RecordingDimPage>, kDimAttributes, 1},
-          {"Manipulators", &Opened<RecordingManipPage>, kManipAttributes, 0, 0},
-          {"Administration", &Opened<RecordingAdminPage>, kAdminAttributes, 2, 0},
-          {"Main", &Opened<RecordingMainPage>, kMainAttributes, 0, 1},
+  return {{"Grid", &OpenPage<RecordingGridPage>, kGridAttributes, 1},
+          {"General", &OpenPage<RecordingGalPage>, kGalAttributes, 0},
+          {"PrimaryView", &OpenPage<RecordingPrimaryViewPage>, kPrimaryViewAttributes, 0},
+          {"Geometry", &OpenPage<RecordingGeoPage>, kGeoAttributes, 4},
+          {"Dimension", &OpenPage<RecordingDimPage>, kDimAttributes, 1},
+          {"Manipulators", &OpenPage<RecordingManipPage>, kManipAttributes, 0, 0},
+          {"Administration", &OpenPage<RecordingAdminPage>, kAdminAttributes, 2, 0},
+          {"Main", &OpenPage<RecordingMainPage>, kMainAttributes, 0, 1},
           {"Annotation",
            [](HookScript& s, ZEPDialog* p) {
              s.info.emplace("CalloutSizeOverrun", 1); // the larger of its two layouts
-             return Opened<RecordingAnnotPage>(s, p);
+             return OpenPage<RecordingAnnotPage>(s, p);
            },
            kAnnotAttributes, 3, 0, {"!_pFraDialog"}},
-          {"Display", &Opened<RecordingDisplayPage>, kDisplayAttributes, 3}};
+          {"Display", &OpenPage<RecordingDisplayPage>, kDisplayAttributes, 3}};
 }
 
 void Collect(ZEPDialog* iWidget, std::vector<ZEPDialog*>& oAll) {
@@ -71,21 +74,19 @@ bool Operate(ZEPDialog* w) {
          ZEPDlgDriver::EnterText(w, "x") || ZEPDlgDriver::SelectColor(w, 1, 2, 3);
 }
 
-class EveryPage : public ZEPHostTest, public ::testing::WithParamInterface<PageCase> {
+// The host has the drafting options open: pages read the paper length unit there.
+template <class Case> class WithOptionsOpen : public ZEPHostTest, public ::testing::WithParamInterface<Case> {
 protected:
-  // The host has the drafting options open: pages read the paper length unit there.
   void SetUp() override {
     ZEPHostTest::SetUp();
     ZEPSysSettingRepository::Open("DraftingOptions");
   }
 };
+using EveryPage = WithOptionsOpen<PageCase>;
 } // namespace
 
 TEST_P(EveryPage, NotificationFromAWidgetThatIsNoControlChangesNothing) {
-  HookScript script;
-  script.allInfoSet = true; // every optional control exists
-  for (const std::string& a : GetParam().attributes)
-    script.values[a] = {1, 1, 1, 1, 1}; // dependants enabled
+  HookScript script = EveryControl(GetParam().attributes);
   ZEPDlgFrame* page = GetParam().open(script, &_root);
   const std::vector<ZEPDialog*> all = CollectWithDialogs(page);
   const std::string before = ZEPDlgDriver::Dump(page);
@@ -131,9 +132,7 @@ TEST_P(EveryPage, ModuleHooksAcceptEveryChangeWithoutFailing) {
 // Every info hook is called once per build of the controls it governs: a host's hook may count
 // or change state, and the page's own rules say how often it is asked.
 TEST_P(EveryPage, EachInfoHookIsAskedOnce) {
-  HookScript script;
-  script.allInfoSet = true; // every optional control and row exists
-  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  HookScript script = EveryControl(GetParam().attributes);
   ZEPDlgFrame* page = GetParam().open(script, &_root);
   CollectWithDialogs(page); // each sub-dialog opened once
   // Asked again where the page's rules say so: the grid's snap before and for its check (the
@@ -152,9 +151,7 @@ TEST_P(EveryPage, EachInfoHookIsAskedOnce) {
 TEST_P(EveryPage, SectionsWithoutOptionsFrameStayEmpty) {
   const int before = ZEPCommand::LiveCount();
   ZEPDlgSetup::SetOptionsFramesMissing(true);
-  HookScript script;
-  script.allInfoSet = true;
-  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  HookScript script = EveryControl(GetParam().attributes);
   auto* window = new ZEPDlgWindow(nullptr, "window", 0);
   ZEPDlgFrame* page = GetParam().open(script, window);
   for (ZEPDialog* w : CollectWithDialogs(page))
@@ -170,9 +167,7 @@ TEST_P(EveryPage, SectionsWithoutOptionsFrameStayEmpty) {
 class PageWithDialogs : public EveryPage {};
 
 TEST_P(PageWithDialogs, ASubDialogTheHostDestroyedIsOpenedAfresh) {
-  HookScript script;
-  script.allInfoSet = true;
-  for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
+  HookScript script = EveryControl(GetParam().attributes);
   ZEPDlgFrame* page = GetParam().open(script, &_root);
   auto dialogs = [page] {
     std::vector<ZEPDialog*> found;
@@ -209,9 +204,7 @@ namespace {
 std::vector<std::string> AttributeOfEachPadlock(const PageCase& iPage) {
   std::vector<std::string> attributes;
   for (size_t index = 0;; ++index) {
-    HookScript script;
-    script.allInfoSet = true;
-    for (const std::string& a : iPage.attributes) script.values[a] = {1, 1, 1, 1, 1};
+    HookScript script = EveryControl(iPage.attributes);
     auto* window = new ZEPDlgWindow(nullptr, "window", 0);
     std::vector<ZEPDialog*> padlocks;
     for (ZEPDialog* w : CollectWithDialogs(iPage.open(script, window)))
@@ -247,10 +240,8 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
   int lockedSomewhere = 0;
   for (const std::string& attribute : GetParam().attributes) {
     SCOPED_TRACE(attribute + " locked");
-    HookScript script;
-    script.allInfoSet = true;
+    HookScript script = EveryControl(GetParam().attributes);
     script.locked = {attribute};
-    for (const std::string& a : GetParam().attributes) script.values[a] = {1, 1, 1, 1, 1};
     auto* window = new ZEPDlgWindow(nullptr, "window", 0);
     const std::vector<ZEPDialog*> all = CollectWithDialogs(GetParam().open(script, window));
     std::vector<ZEPDialog*> lockedControls;
@@ -355,13 +346,7 @@ std::vector<RadioGroup> RadioGroups() {
            {{0, "radSelectedAssGeom"}, {1, "radSelectedAssGeomWithAnnotation"}}}};
 }
 
-class EveryRadioGroup : public ZEPHostTest, public ::testing::WithParamInterface<RadioGroup> {
-protected:
-  void SetUp() override {
-    ZEPHostTest::SetUp();
-    ZEPSysSettingRepository::Open("DraftingOptions");
-  }
-};
+using EveryRadioGroup = WithOptionsOpen<RadioGroup>;
 } // namespace
 
 // For each stored value: the radio it shows alone is on; clicking it writes nothing, each other
