@@ -176,7 +176,9 @@ TEST_F(AppAdmin, LocksListsOneAlignedLinePerControlInTheWordsSetTakes) {
   }
   // The stored codes stay in the JSON.
   for (const nlohmann::json& e : listed) {
-    if (e["attribute"] == "Drw_settings_DragModeR14") EXPECT_EQ(nlohmann::json::array({2}), e["value"]);
+    if (e["attribute"] == "Drw_settings_DragModeR14") {
+      EXPECT_EQ(nlohmann::json::array({2}), e["value"]);
+    }
     EXPECT_EQ(_system.string(), e["file"]);
     EXPECT_TRUE(e.contains("repository") && e.contains("locked") && e.contains("by") && e.contains("title"));
   }
