@@ -497,7 +497,7 @@ int Administer(const Request& iRequest, ZEPAppAdminAction iAction, std::ostream&
   std::vector<ZEPAppAdminEdit> edits;
   for (std::size_t i = 0; i < rows.size(); ++i) edits.push_back({iAction, rows[i]->repository, rows[i]->stored, values[i]});
   const long rc = session.File().Administer(edits);
-  if (rc == kAdminLockedRefusal) return refuseLocked(session.File().LastError()); // locked meanwhile
+  if (rc == kAdminLockedRefusal) return refuseLocked("locked meanwhile in " + session.File().AdminPath());
   if (FAILED(rc)) {
     err << "error: " << session.File().LastError() << "\n";
     return kExitFile;
