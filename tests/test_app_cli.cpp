@@ -228,9 +228,11 @@ TEST_F(AppCli, LockedSettingIsRefusedEverywhereAndShowsItsPadlock) {
   const std::string where = fs::absolute(_admin).lexically_normal().string();
 
   const std::string before = ReadBytes(_settings);
-  for (const Args& args : {Args{"set", "general", unit->control, "mm"}, Args{"reset", "general", unit->control}})
-    EXPECT_TRUE(Says(Run(args), kExitRefused, "Locked by " + who + " in " + where)) << args[0];
+  EXPECT_TRUE(Says(Run({"set", "general", unit->control, "mm"}), kExitRefused, "Locked by " + who + " in " + where));
   EXPECT_EQ(ReadBytes(_settings), before);
+  // The user's own value under the lock goes on request; then there is nothing left to reset.
+  EXPECT_TRUE(Says(Run({"reset", "general", unit->control}), kExitOk, "your own value was removed"));
+  EXPECT_TRUE(Says(Run({"reset", "general", unit->control}), kExitRefused, "Locked by " + who + " in " + where));
   // Reset of everything keeps the locked setting at the administrator's value.
   ASSERT_EQ(Run({"reset", "--all"}).code, kExitOk);
   EXPECT_EQ(Run({"get", "general", unit->control}).out, "Centimetre (cm)\n");
@@ -340,7 +342,7 @@ TEST_F(AppCli, SubDialogControlsAreSetThroughTheirDialog) {
   EXPECT_EQ(Stored("DraftingOptions", "DrwGeoCstVisuSym"), std::vector<double>{0});
   // The sketcher reads what the geometry page wrote.
   const std::string sketcher = Run({"sketcher"}).out;
-  EXPECT_TRUE(std::regex_search(sketcher, std::regex(R"(mode\s+2\n)"))) << sketcher;
+  EXPECT_TRUE(std::regex_search(sketcher, std::regex(R"(mode\s+Relaxation\n)"))) << sketcher;
   EXPECT_TRUE(std::regex_search(sketcher, std::regex(R"(horizontal/vertical direction\s+off)"))) << sketcher;
   // show lists the dialog's controls under it.
   const std::string shown = Run({"show", "geometry"}).out;
@@ -518,7 +520,7 @@ TEST_F(AppCli, AdministratorLocksAtAValueAndSetsDefaultsWithoutCodes) {
   ASSERT_EQ(Run({"default", "general.checkViewFrame", "off"}).code, kExitOk);
   EXPECT_EQ(Run({"get", "DrwViewFrame"}).out, "off\n");
   EXPECT_EQ(Run({"set", "DrwViewFrame", "on"}).code, kExitOk);
-  EXPECT_EQ(Run({"default", "--remove", "DrwPaperLengthUnit"}).code, kExitFile); // locked: unlock first
+  EXPECT_EQ(Run({"default", "--remove", "DrwPaperLengthUnit"}).code, kExitRefused); // locked: unlock first
   const nlohmann::json locks = nlohmann::json::parse(Run({"locks", "--json"}).out);
   ASSERT_EQ(locks.size(), 3u);
   for (const auto& l : locks) {

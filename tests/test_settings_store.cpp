@@ -300,11 +300,11 @@ TEST_F(SettingsStore, StoredValuesAreCheckedAgainstTheirControls) {
   EXPECT_EQ(40.0, stored["settings"]["DraftingOptions"]["DrwViewAxisLength"]["double"]);
   EXPECT_FALSE(stored["settings"]["DraftingOptions"].contains("DrwPaperLengthUnit"));
 
-  // A user's value of a locked setting is reported and the administrator's value shows.
+  // A user's value of a locked setting is no fault: the administrator's value shows, unreported.
   WriteBytes(_a, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"double\": 30, \"locked\": true}}}}");
   r = Run({"get", "general", "spinnerViewAxisSize"});
   EXPECT_EQ("30 mm\n", r.out);
-  EXPECT_NE(std::string::npos, r.err.find("DrwViewAxisLength: is locked")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("DrwViewAxisLength")) << r.err;
 }
 
 TEST_F(SettingsStore, FaultyAdministratorsFileStopsEveryWrite) {
@@ -528,8 +528,8 @@ TEST_F(SettingsStore, AdministeredTogetherOrNotAtAll) {
 
   // One change that cannot be made stops those before it too.
   const std::string written = ReadBytes(_admin);
-  EXPECT_EQ(E_FAIL, store.Administer({{ZEPAppAdminAction::Unlock, "R", "A", std::nullopt},
-                                      {ZEPAppAdminAction::RemoveDefault, "R", "B", std::nullopt}}));
+  EXPECT_EQ(kAdminLockedRefusal, store.Administer({{ZEPAppAdminAction::Unlock, "R", "A", std::nullopt},
+                                                  {ZEPAppAdminAction::RemoveDefault, "R", "B", std::nullopt}}));
   EXPECT_TRUE(Has(store.LastError(), "B is locked: unlock it first"));
   EXPECT_EQ(written, ReadBytes(_admin));
   EXPECT_TRUE(repo->IsLocked("A"));

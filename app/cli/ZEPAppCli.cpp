@@ -93,6 +93,15 @@ public:
     return rc;
   }
 
+  // Loads the administrator's file alone, for what it gives whatever the user chose.
+  int StartAdministrator(const Request& iRequest) {
+    std::vector<ZEPAppReport> report;
+    const int rc =
+        _session.StartAdministrator({iRequest.settings, iRequest.admin, iRequest.standards, iRequest.plm}, report);
+    for (const ZEPAppReport& r : report) _err << (r.error ? "error: " : "warning: ") << r.text << "\n";
+    return rc;
+  }
+
   // The page of that name, or null after listing the valid ones.
   const ZEPAppPage* Page(const std::string& iName) { return Said(_session.Page(iName, _error)); }
   ZEPDlgFrame* Open(const ZEPAppPage& iPage, bool iAfresh = false) { return _session.Open(iPage, iAfresh); }
@@ -161,8 +170,11 @@ public:
         marks += c.name == "pusStandardPLMAdd"      ? "  (button: give it a PLM standard's name or key to add)"
                  : c.name == "pusStandardPLMRemove" ? "  (button: give it a listed PLM standard to remove)"
                                                     : "  (button: opens a dialog)";
-      if (c.Locked())
+      if (c.Locked()) {
         marks += "  \xF0\x9F\x94\x92 " + c.LockText();
+        if (_session.Describe(iPage, iControls, c).overriddenByLock)
+          marks += " (overrides your own value, kept for when it is unlocked; reset removes it)";
+      }
       else if (c.Disabled())
         marks += "  (disabled)";
       std::string line = "    ";
@@ -246,7 +258,7 @@ int ListPages(const Request& iRequest, std::ostream& out) {
 int Sketcher(const Request& iRequest, std::ostream& out, std::ostream& err) {
   Session session(out, err);
   if (int rc = session.Start(iRequest, false)) return rc;
-  PrintSketcherSettings(out, &session.File());
+  session.Core().PrintSketcher(out);
   return kExitOk;
 }
 
@@ -381,26 +393,38 @@ int Reset(const Request& iRequest, std::ostream& out, std::ostream& err) {
     err << "error: " << WhyRefused(controls, *control) << "\nnothing was changed\n";
     return kExitRefused;
   }
-  // Every setting the control shows goes back together.
+  // Every setting the control shows goes back together. Under a lock, only the user's own value
+  // the file keeps can go: without one there is nothing to reset.
   const std::vector<const ZEPAppSetting*> rows = RowsOf(*page, control->name);
+  std::string lockText;
+  bool ownValue = false;
   for (const ZEPAppSetting* row : rows) {
     ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(row->repository.c_str());
     ZEPSettingInfo info;
-    if (repo && repo->IsLocked(row->stored) && SUCCEEDED(repo->GetLockInfo(row->stored, info))) {
-      err << "error: " << Quoted(control->Title()) << " is locked: "
-          << (info.GetLockText().empty() ? "Locked by an administrator" : info.GetLockText())
-          << "\nnothing was changed\n";
-      return kExitRefused;
-    }
+    if (repo && repo->IsLocked(row->stored) && SUCCEEDED(repo->GetLockInfo(row->stored, info)) && lockText.empty())
+      lockText = info.GetLockText().empty() ? "Locked by an administrator" : info.GetLockText();
+    ownValue = ownValue || session.File().UserFileValue(row->repository, row->stored);
+  }
+  if (!lockText.empty() && !ownValue) {
+    err << "error: " << Quoted(control->Title()) << " is locked: " << lockText << "\nnothing was changed\n";
+    return kExitRefused;
   }
   const std::string name = control->name, title = control->Title();
-  for (const ZEPAppSetting* row : rows)
+  for (const ZEPAppSetting* row : rows) {
+    ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(row->repository.c_str());
+    if (repo && repo->IsLocked(row->stored) && !session.File().UserFileValue(row->repository, row->stored)) continue;
     if (FAILED(session.File().Reset(row->repository, row->stored))) {
       err << "error: " << session.File().LastError() << "\n";
       return kExitFile;
     }
+  }
   controls = PageControls(session.Open(*page, true), page->dialogButtons); // shows the default now
   const ZEPAppControl* shown = FindPageControl(controls, name);
+  if (!lockText.empty()) {
+    out << title << ": your own value was removed; the lock holds it at " << (shown ? shown->Shown() : "") << " ("
+        << lockText << ")\n";
+    return kExitOk;
+  }
   out << title << ": " << (shown ? shown->Shown() : "") << " (default";
   if (setting->defaults.size() > 1) out << ", every scale range";
   out << ")\n";
@@ -429,6 +453,17 @@ int Administer(const Request& iRequest, ZEPAppAdminAction iAction, std::ostream&
   // source flag and the PLM lists): a lock on part of them would leave the rest to disagree.
   const std::vector<const ZEPAppSetting*> rows = RowsOf(*page, control->name);
   std::vector<std::optional<ZEPAppValue>> values(rows.size());
+  const std::string key = page->name + "." + control->name;
+  auto refuseLocked = [&](const std::string& iLockText) {
+    err << "error: " << key << " is locked (" << iLockText << "): a default does not change a locked value; "
+        << "change it with '" << kAppName << " lock " << key << " VALUE', or unlock it first\nnothing was changed\n";
+    return kExitRefused;
+  };
+  if (iAction == ZEPAppAdminAction::Default || iAction == ZEPAppAdminAction::RemoveDefault)
+    for (const ZEPAppSetting* row : rows)
+      if (ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(row->repository.c_str()))
+        if (ZEPSettingInfo info; repo->IsLocked(row->stored) && SUCCEEDED(repo->GetLockInfo(row->stored, info)))
+          return refuseLocked(info.GetLockText());
   if (iRequest.hasValue) {
     bool wasLocked = false; // a new value for a lock: the control must take it first
     for (const ZEPAppSetting* row : rows)
@@ -462,10 +497,13 @@ int Administer(const Request& iRequest, ZEPAppAdminAction iAction, std::ostream&
   std::vector<ZEPAppAdminEdit> edits;
   for (std::size_t i = 0; i < rows.size(); ++i) edits.push_back({iAction, rows[i]->repository, rows[i]->stored, values[i]});
   const long rc = session.File().Administer(edits);
+  if (rc == kAdminLockedRefusal) return refuseLocked("locked meanwhile in " + session.File().AdminPath());
   if (FAILED(rc)) {
     err << "error: " << session.File().LastError() << "\n";
     return kExitFile;
   }
+  if (const std::string why = WhyNotReadableByOthers(session.File().AdminPath()); !why.empty())
+    err << "warning: " << why << "\n";
   if (rc == 1) {
     out << attribute
         << (iAction != ZEPAppAdminAction::Unlock ? " had no default" : rows.size() > 1 ? " were not locked" : " was not locked")
@@ -487,43 +525,41 @@ int Administer(const Request& iRequest, ZEPAppAdminAction iAction, std::ostream&
   return kExitOk;
 }
 
-// Every lock and default of the administrator's file, with who locked it.
+// Every lock and default of the administrator's file, one line per control: its value as set
+// takes it, and who locked it where.
 int Locks(const Request& iRequest, std::ostream& out, std::ostream& err) {
   Session session(out, err);
-  if (int rc = session.Start(iRequest, false)) return rc;
-  nlohmann::json all = nlohmann::json::array();
-  for (const auto& [repository, entries] : session.File().AdminDoc().settings)
-    for (const auto& [attribute, entry] : entries) {
-      std::string key;
-      for (const ZEPAppSetting& s : AppSettings())
-        if (s.repository == repository && s.stored == attribute)
-          if (const ZEPAppPage* p = PageOf(s)) key = p->name + "." + s.control;
-      nlohmann::json value = nullptr;
-      bool singleText = false;
-      for (const ZEPAppSetting& s : AppSettings())
-        if (s.repository == repository && s.stored == attribute) singleText = IsSingleText(s);
-      if (entry.value) value = ValueJson(*entry.value, singleText);
-      all.push_back({{"repository", repository},
-                     {"attribute", attribute},
-                     {"key", key.empty() ? nlohmann::json(nullptr) : nlohmann::json(key)},
-                     {"locked", entry.locked},
-                     {"by", entry.by},
-                     {"value", value}});
-    }
+  if (int rc = session.StartAdministrator(iRequest)) return rc;
+  const std::vector<ZEPAppAdminRow> rows = session.Core().AdminRows();
   if (iRequest.json) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const ZEPAppAdminRow& row : rows)
+      for (const nlohmann::json& e : row.entries) all.push_back(e);
     out << all.dump(2) << "\n";
     return kExitOk;
   }
   out << "Administrator's file: " << (session.Paths().admin.empty() ? "none" : session.Paths().admin) << "\n";
-  if (all.empty()) out << "  no lock and no default\n";
-  for (const auto& e : all) {
-    std::string values = e["value"].is_null() ? std::string() : ValueText(e["value"]);
-    for (char& c : values)
-      if (c == '\n') c = ','; // a list of texts on the line
-    out << "  " << e["attribute"].get<std::string>() << "  "
-        << (e["key"].is_null() ? std::string("(no control)") : e["key"].get<std::string>()) << "  " << values << "  "
-        << (e["locked"].get<bool>() ? "locked by " + e["by"].get<std::string>() : std::string("default")) << "\n";
+  if (rows.empty()) out << "  no lock and no default\n";
+  auto named = [](const ZEPAppAdminRow& iRow) {
+    if (!iRow.key.empty()) return iRow.key;
+    std::string attributes;
+    for (const nlohmann::json& e : iRow.entries)
+      attributes += e["repository"].get<std::string>() + "/" + e["attribute"].get<std::string>();
+    return attributes + " (no control)";
+  };
+  auto state = [](const ZEPAppAdminRow& iRow) {
+    return iRow.locked ? "locked by " + (iRow.by.empty() ? std::string("an administrator") : iRow.by)
+                       : std::string("default");
+  };
+  std::size_t keyWidth = 0, valueWidth = 0, stateWidth = 0;
+  for (const ZEPAppAdminRow& row : rows) {
+    keyWidth = std::max(keyWidth, TextWidth(named(row)));
+    valueWidth = std::max(valueWidth, TextWidth(row.shown.empty() ? "\"\"" : row.shown));
+    stateWidth = std::max(stateWidth, TextWidth(state(row)));
   }
+  for (const ZEPAppAdminRow& row : rows)
+    out << "  " << Pad(named(row), keyWidth) << "  " << Pad(row.shown.empty() ? "\"\"" : row.shown, valueWidth)
+        << "  " << Pad(state(row), stateWidth) << "  " << row.file << "\n";
   return kExitOk;
 }
 

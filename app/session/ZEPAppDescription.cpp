@@ -55,8 +55,10 @@ ZEPAppDescription Describe(const ZEPAppPage& iPage, const std::vector<ZEPAppCont
   else if (const std::optional<ZEPAppValue> held =
                iFile ? iFile->UserFileValue(setting->repository, setting->stored) : std::nullopt)
     d.stored = ValueJson(*held, single);
-  if (repo && repo->IsLocked(setting->stored))
+  if (repo && repo->IsLocked(setting->stored)) {
     d.origin = ZEPAppOrigin::Locked;
+    d.overriddenByLock = !d.stored.is_null();
+  }
   else if (userValue)
     d.origin = ZEPAppOrigin::User;
   else if (iFile && iFile->AdminValueApplies(setting->repository, setting->stored))
@@ -78,6 +80,7 @@ nlohmann::json ZEPAppDescription::Json() const {
     j["effective"] = effective;
     j["default"] = defaultValue;
     j["origin"] = OriginName(origin);
+    j["overriddenByLock"] = overriddenByLock;
   }
   if (!choices.empty()) j["choices"] = choices;
   return j;

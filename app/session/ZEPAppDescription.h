@@ -39,6 +39,9 @@ struct ZEPAppDescription {
   ZEPAppOrigin origin = ZEPAppOrigin::None;
   bool locked = false;
   std::string lockedBy;
+  // The user's file holds a value of its own that the lock overrides: kept there, it applies
+  // again once the lock is lifted (reset removes it).
+  bool overriddenByLock = false;
   // Whether the user can operate the control, and why not: one comes from the other.
   bool enabled = true;
   std::string whyNot;

@@ -1,10 +1,14 @@
 #include "ZEPAppSession.h"
 
 #include "ZEPAppSettingsRules.h"
+#include "ZEPAppSketcher.h"
 #include "ZEPAppStandards.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace zepapp {
 
@@ -69,9 +73,22 @@ int ZEPAppSession::Start(const ZEPAppSettingsPaths& iPaths, const ZEPAppSessionO
     unreadable = unreadable || e.unreadable;
   }
   const bool stop = iWrites || unreadable;
-  for (const ZEPAppFileError& e : _file.LoadErrors()) oReport.push_back({stop, e.Text()});
+  // An administrator's file this user may not read is no fault of its content: only the
+  // administrator can make it readable.
+  bool adminDenied = false, otherFault = false;
+  for (const ZEPAppFileError& e : _file.LoadErrors()) {
+    const bool denied = e.unreadable && e.path == _paths.admin && ::access(e.path.c_str(), R_OK) != 0 && errno == EACCES;
+    adminDenied = adminDenied || denied;
+    otherFault = otherFault || !denied;
+    oReport.push_back({stop, e.Text()});
+  }
+  if (adminDenied)
+    oReport.push_back({stop, "you may not read the administrator's file (" + _paths.admin +
+                                 "): a permission problem for the administrator, who must make it readable by every "
+                                 "user (chmod 644 on the file, 755 on its folders); its locks hold until then"});
   if (stop) {
-    oReport.push_back({true, "nothing was changed; correct or remove the faulty file, then try again"});
+    oReport.push_back({true, otherFault ? "nothing was changed; correct or remove the faulty file, then try again"
+                                        : "nothing was changed"});
     return kExitFile;
   }
   if (userFaulty) oReport.push_back({false, "the values shown leave the faulty file out"});
@@ -79,6 +96,85 @@ int ZEPAppSession::Start(const ZEPAppSettingsPaths& iPaths, const ZEPAppSessionO
     oReport.push_back({false, "no change is accepted until the administrator's file is corrected; the locks "
                               "shown are those that could be read"});
   return kExitOk;
+}
+
+int ZEPAppSession::StartAdministrator(const ZEPAppSessionOptions& iOptions, std::vector<ZEPAppReport>& oReport) {
+  ZEPAppSettingsPaths paths = ResolveSettingsPaths(iOptions.settings, iOptions.admin);
+  paths.user.clear();
+  return Start(paths, iOptions, false, oReport);
+}
+
+std::string ZEPAppSession::ShownOf(const std::string& iRepository, const std::string& iAttribute, int iRange) {
+  for (const ZEPAppSetting& s : AppSettings()) {
+    if (s.repository != iRepository || s.stored != iAttribute) continue;
+    const ZEPAppPage* page = PageOf(s);
+    std::vector<ZEPAppControl> controls;
+    std::string error;
+    if (!page || Controls(*page, iRange, controls, error) != kExitOk) return std::string();
+    const ZEPAppControl* control = FindPageControl(controls, s.control);
+    return control ? control->Shown() : std::string();
+  }
+  return std::string();
+}
+
+std::vector<ZEPAppAdminRow> ZEPAppSession::AdminRows() {
+  std::map<std::string, ZEPAppAdminRow> byKey; // "page.control", or "\x7f" and the attribute: last
+  for (const auto& [repository, entries] : _file.AdminDoc().settings)
+    for (const auto& [attribute, entry] : entries) {
+      const ZEPAppSetting* setting = nullptr;
+      for (const ZEPAppSetting& s : AppSettings())
+        if (s.repository == repository && s.stored == attribute) setting = &s;
+      const ZEPAppPage* page = setting ? PageOf(*setting) : nullptr;
+      const std::string key = page ? page->name + "." + setting->control : std::string();
+      ZEPAppAdminRow& row = byKey[key.empty() ? "\x7f" + repository + "/" + attribute : key];
+      nlohmann::json value = entry.value ? ValueJson(*entry.value, setting && IsSingleText(*setting)) : nlohmann::json();
+      if (row.entries.empty()) {
+        row.key = key;
+        row.file = _paths.admin;
+        if (page) {
+          std::vector<ZEPAppControl> controls;
+          std::string error;
+          if (Controls(*page, 0, controls, error) == kExitOk)
+            if (const ZEPAppControl* c = FindPageControl(controls, setting->control)) row.title = c->Title();
+          // Kept per scale range: each range as the page shows it, once when they agree.
+          std::string ranges, first;
+          bool differ = false;
+          const int count = static_cast<int>(setting->defaults.size());
+          for (int r = 1; count == 5 && r <= count; ++r) {
+            const std::string shown = ShownOf(repository, attribute, r);
+            if (r == 1) first = shown;
+            differ = differ || shown != first;
+            ranges += (r > 1 ? "; " : "") + std::to_string(r) + " " + ScaleName(r) + ": " + shown;
+          }
+          row.shown = count == 5 ? (differ ? ranges : first) : ShownOf(repository, attribute);
+        } else {
+          row.shown = value.is_null() ? std::string() : ValueText(value);
+          for (char& c : row.shown)
+            if (c == '\n') c = ','; // a list of texts on one line
+        }
+      }
+      if (entry.locked) {
+        row.locked = true;
+        if (row.by.find(entry.by) == std::string::npos || row.by.empty())
+          row.by += (row.by.empty() ? "" : ", ") + entry.by;
+      }
+      row.entries.push_back({{"repository", repository},
+                             {"attribute", attribute},
+                             {"key", key.empty() ? nlohmann::json(nullptr) : nlohmann::json(key)},
+                             {"locked", entry.locked},
+                             {"by", entry.by},
+                             {"value", value},
+                             {"shown", row.shown},
+                             {"title", row.title},
+                             {"file", row.file}});
+    }
+  std::vector<ZEPAppAdminRow> rows;
+  for (auto& [key, row] : byKey) rows.push_back(std::move(row));
+  return rows;
+}
+
+void ZEPAppSession::PrintSketcher(std::ostream& oOut) {
+  PrintSketcherSettings(oOut, &_file, ShownOf(kSketcherGeneralRepository, "Drw_settings_DragModeR14"));
 }
 
 const ZEPAppPage* ZEPAppSession::Page(const std::string& iName, std::string& oError) const {

@@ -19,6 +19,22 @@
 
 namespace zepapp {
 
+// One control's entries in the administrator's file, as the locks command lists them.
+struct ZEPAppAdminRow {
+  std::string key;   // "page.control"; empty for an attribute that no control shows
+  std::string title; // the control's
+  // The administrator's value as the control shows it, the text set takes back (every scale
+  // range, "1 Small: ...; 2 Normal: ...", when the ranges differ). For an attribute without a
+  // control, its stored value as text.
+  std::string shown;
+  bool locked = false; // any of the control's attributes
+  std::string by;      // who locked it
+  std::string file;    // the administrator's file it comes from
+  // One object per stored attribute: repository, attribute, key, locked, by, value (the stored
+  // codes), shown, title, file.
+  nlohmann::json entries = nlohmann::json::array();
+};
+
 // Where the session's files and standards come from, as options give them (empty: the
 // environment's or the default).
 struct ZEPAppSessionOptions {
@@ -48,6 +64,19 @@ public:
   // The same on files already resolved (the options' settings and admin are not used).
   int Start(const ZEPAppSettingsPaths& iPaths, const ZEPAppSessionOptions& iOptions, bool iWrites,
             std::vector<ZEPAppReport>& oReport);
+  // Loads the administrator's file alone: the pages then show the administrator's values (or
+  // the application's own) whatever the user's file holds. For AdminRows.
+  int StartAdministrator(const ZEPAppSessionOptions& iOptions, std::vector<ZEPAppReport>& oReport);
+  // Every lock and default of the administrator's file, one row per control, in key order (the
+  // attributes no control shows last). The values are those the pages show: start the session
+  // with StartAdministrator.
+  std::vector<ZEPAppAdminRow> AdminRows();
+  // The text the control that keeps an attribute shows for its value in effect, as set takes it
+  // back; empty when no control of a page keeps it. iRange: the scale range (0: as it opens).
+  std::string ShownOf(const std::string& iRepository, const std::string& iAttribute, int iRange = 0);
+  // What the sketcher reads from the same files, its choices as the pages show them.
+  void PrintSketcher(std::ostream& oOut);
+
   // The files loaded without a fault (a session that does not write goes on despite one).
   bool Loaded() const { return _loaded; }
 

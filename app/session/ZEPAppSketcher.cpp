@@ -168,7 +168,7 @@ private:
 };
 } // namespace
 
-void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut) {
+void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut, const std::string& iDragMode) {
   Listing out(oOut);
   out.Section("Grid");
   out.Row("display", OnOff(iSettings.GetGridVisuMode()));
@@ -195,7 +195,7 @@ void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut) {
 
   out.Section("Drag");
   out.Row("with end points", OnOff(iSettings.GetDragWithEndPts()));
-  out.Row("mode", std::to_string(iSettings.GetDragMode()));
+  out.Row("mode", iDragMode.empty() ? std::to_string(iSettings.GetDragMode()) : iDragMode);
   out.Row("elements", OnOff(iSettings.GetDragElts()));
 
   out.Section("Diagnosis");
@@ -218,9 +218,9 @@ void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut) {
   out.Row("smart pick", Rgb(r, g, b));
 }
 
-void PrintSketcherSettings(std::ostream& oOut, ZEPAppSettingsFile* iFile) {
+void PrintSketcherSettings(std::ostream& oOut, ZEPAppSettingsFile* iFile, const std::string& iDragMode) {
   ZEPAppSketcherSettings settings(iFile);
-  PrintSketcherSettings(settings, oOut);
+  PrintSketcherSettings(settings, oOut, iDragMode);
 }
 
 } // namespace zepapp

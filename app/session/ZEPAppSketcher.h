@@ -6,6 +6,7 @@
 #include "ZEPAppBinding.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace zepapp {
 
@@ -39,8 +40,9 @@ public:
 
 // A readable listing of what the sketcher reads: grid per scale range, creation and
 // completion, drag, diagnosis and other colours.
-void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut);
+// iDragMode: the drag mode as its control shows it (the mode's number when empty).
+void PrintSketcherSettings(ZEPSketcherSettings& iSettings, std::ostream& oOut, const std::string& iDragMode = "");
 // The same, read through a hosting object over the application's repositories.
-void PrintSketcherSettings(std::ostream& oOut, ZEPAppSettingsFile* iFile = nullptr);
+void PrintSketcherSettings(std::ostream& oOut, ZEPAppSettingsFile* iFile = nullptr, const std::string& iDragMode = "");
 
 } // namespace zepapp

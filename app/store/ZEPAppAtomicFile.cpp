@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -168,31 +169,44 @@ bool ReadRegularFile(const std::string& iPath, std::size_t iMaxSize, std::string
   return true;
 }
 
-bool ZEPAppFileLock::Acquire(const std::string& iTarget, int iTimeoutMs, std::string& oError) {
+bool ZEPAppFileLock::Acquire(const std::string& iTarget, int iTimeoutMs, std::string& oError, int iNewFolderMode) {
   Release();
   const std::string path = PathFor(iTarget);
   std::error_code ec;
   fs::path dir = fs::path(iTarget).parent_path();
   if (!dir.empty() && !fs::exists(dir, ec)) {
-    fs::create_directories(dir, ec);
-    if (ec) {
-      oError = "cannot create the folder " + dir.string() + ": " + ec.message();
-      return false;
+    // Each missing folder, outermost first: mkdir takes the umask off, chmod puts it back.
+    std::vector<fs::path> missing;
+    for (fs::path d = dir; !d.empty() && !fs::exists(d, ec); d = d.parent_path()) {
+      missing.push_back(d);
+      if (d == d.root_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) {
+        oError = "cannot create the folder " + it->string() + ": " + Why(LastErrno());
+        return false;
+      }
+      if (iNewFolderMode >= 0 && ::chmod(it->c_str(), static_cast<mode_t>(iNewFolderMode)) != 0) {
+        oError = "cannot set the permissions of the folder " + it->string() + ": " + Why(LastErrno());
+        return false;
+      }
     }
   }
   const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  struct stat st;
+  const bool fresh = ::lstat(path.c_str(), &st) != 0;
   int fd = ::open(path.c_str(), O_RDWR | flags, 0644);
   if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | flags, 0644); // flock needs no write access
   if (fd < 0) {
     oError = "cannot open the lock file " + path + ": " + Why(LastErrno()) + "; " + iTarget + " is unchanged";
     return false;
   }
-  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     oError = "the lock file " + path + " is not a regular file; " + iTarget + " is unchanged";
     ::close(fd);
     return false;
   }
+  if (fresh && iNewFolderMode >= 0) (void)::fchmod(fd, 0644); // best effort: the lock works without it
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, iTimeoutMs));
   auto pause = std::chrono::microseconds(200);
   for (;;) {
@@ -240,7 +254,7 @@ int RemoveStaleTemporaries(const std::string& iTarget) {
 }
 
 long WriteFileAtomically(ZEPAppFileOps& iOps, const std::string& iPath, const std::string& iContent,
-                         std::string& oError) {
+                         std::string& oError, int iNewMode) {
   oError.clear();
   if (iPath.empty()) {
     oError = "no file name to save to";
@@ -258,7 +272,7 @@ long WriteFileAtomically(ZEPAppFileOps& iOps, const std::string& iPath, const st
     oError = "cannot save " + target.string() + ": the folder " + dir.string() + " does not exist";
     return E_FAIL;
   }
-  int mode = -1;
+  int mode = iNewMode < 0 ? -1 : iNewMode & 07777;
   struct stat st;
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {

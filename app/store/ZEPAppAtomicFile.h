@@ -7,6 +7,10 @@
 
 namespace zepapp {
 
+// A file and a folder every user reads (the administrator's): not narrowed by the umask.
+inline constexpr int kPublicFileMode = 0644;
+inline constexpr int kPublicFolderMode = 0755;
+
 // The file operations an atomic save goes through. Tests derive from the POSIX ones to make
 // any step fail. Each operation answers 0 or an errno value.
 class ZEPAppFileOps {
@@ -59,8 +63,10 @@ public:
   ZEPAppFileLock& operator=(const ZEPAppFileLock&) = delete;
 
   // Locks for iTarget (a path with links already followed), waiting up to iTimeoutMs. The
-  // target's folder is created when missing. False with oError when the lock could not be had.
-  bool Acquire(const std::string& iTarget, int iTimeoutMs, std::string& oError);
+  // target's folder is created when missing: with iNewFolderMode (whatever the umask) when it
+  // is not negative; the lock file then gets the same reading rights. False with oError when
+  // the lock could not be had.
+  bool Acquire(const std::string& iTarget, int iTimeoutMs, std::string& oError, int iNewFolderMode = -1);
   void Release();
   bool Held() const { return _fd >= 0; }
   static std::string PathFor(const std::string& iTarget) { return iTarget + ".lock"; }
@@ -79,8 +85,9 @@ int RemoveStaleTemporaries(const std::string& iTarget);
 // is followed so that it keeps pointing at the file. Missing folders are not created, and only
 // a regular file is replaced (a FIFO or device is refused). Answers S_OK, or E_FAIL with oError
 // saying what failed; before the rename the old file is left untouched, and no temporary file
-// is left behind.
+// is left behind. An existing file keeps its permissions; a new one gets iNewMode whatever the
+// umask, or when it is negative the usual 0666 less the umask.
 long WriteFileAtomically(ZEPAppFileOps& iOps, const std::string& iPath, const std::string& iContent,
-                         std::string& oError);
+                         std::string& oError, int iNewMode = -1);
 
 } // namespace zepapp

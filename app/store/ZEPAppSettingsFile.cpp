@@ -16,7 +16,10 @@
 #include <utility>
 #include <variant>
 
+#include <cstdio>
+
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -99,6 +102,28 @@ ZEPAppSettingsPaths ResolveSettingsPaths(const std::string& iUserOption, const s
   paths.admin = !iAdminOption.empty() ? iAdminOption : Env(kAdminFileEnv);
   if (paths.admin.empty()) paths.admin = SystemAdminFile();
   return paths;
+}
+
+std::string WhyNotReadableByOthers(const std::string& iPath) {
+  std::string target, error;
+  if (!ResolveLinks(iPath, target, error)) return error;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) return std::string();
+  auto octal = [](mode_t iMode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(iMode & 07777));
+    return std::string(text);
+  };
+  if (!(st.st_mode & S_IROTH))
+    return target + " is not readable by other users (mode " + octal(st.st_mode) +
+           "): their commands stop until it is (chmod 644 " + target + ")";
+  for (fs::path dir = fs::absolute(target).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (::stat(dir.c_str(), &st) == 0 && !(st.st_mode & S_IXOTH))
+      return "other users cannot enter the folder " + dir.string() + " (mode " + octal(st.st_mode) + ") to read " +
+             target + ": their commands stop until they can (chmod 755 " + dir.string() + ")";
+    if (dir == dir.root_path()) break;
+  }
+  return std::string();
 }
 
 std::string CurrentUserName() {
@@ -218,9 +243,13 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
           const ZEPAppAttrEntry* byAdmin = nullptr;
           if (admins)
             if (auto a = admins->find(attr); a != admins->end()) byAdmin = &a->second;
-          if (why.empty() && byAdmin && byAdmin->locked)
-            why = "is locked (" + LockText(byAdmin->by) + "); this value is ignored";
-          else if (!why.empty())
+          if (why.empty() && byAdmin && byAdmin->locked) {
+            // The user's own choice under a lock: not a fault, not applied; it stays in the
+            // file and applies again once the lock is lifted.
+            ioFile.unusable.insert({kind, repo, attr});
+            continue;
+          }
+          if (!why.empty())
             why += iAdmin ? (LockedIn(entry) ? "; the lock holds at the application's default" : "; not used")
                           : (byAdmin && byAdmin->value ? "; the administrator's value is used instead"
                                                        : "; the default is used instead");
@@ -398,7 +427,8 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // Locks the file, then reads it again: what other processes saved meanwhile is kept.
   bool LockAndReread(File& ioFile, bool iAdmin, ZEPAppFileLock& oLock) {
     std::string target, err;
-    if (!ResolveLinks(ioFile.path, target, err) || !oLock.Acquire(target, lockTimeoutMs, err)) {
+    if (!ResolveLinks(ioFile.path, target, err) ||
+        !oLock.Acquire(target, lockTimeoutMs, err, iAdmin ? kPublicFolderMode : -1)) {
       Fail(err);
       return false;
     }
@@ -594,7 +624,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       return Fail(ioFile.path + ": " + err);
     }
     if (!(ioFile.onDisk && text == ioFile.bytes)) {
-      if (FAILED(WriteFileAtomically(*ops, ioFile.path, text, err))) {
+      if (FAILED(WriteFileAtomically(*ops, ioFile.path, text, err, &ioFile == &admin ? kPublicFileMode : -1))) {
         ioFile.layout.clear();
         return Fail(err);
       }
@@ -628,11 +658,18 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       ioEntry.by.clear();
       return S_OK;
     case ZEPAppAdminAction::Default:
+      if (ioEntry.locked) {
+        Fail(iEdit.attribute + " is locked: a default does not change a locked value; lock it again at the new "
+                               "value, or unlock it first");
+        return kAdminLockedRefusal;
+      }
       ioEntry.value = *iEdit.value;
       return S_OK;
     case ZEPAppAdminAction::RemoveDefault:
-      if (ioEntry.locked)
-        return Fail(iEdit.attribute + " is locked: unlock it first (its value then stays as a default)");
+      if (ioEntry.locked) {
+        Fail(iEdit.attribute + " is locked: unlock it first (its value then stays as a default)");
+        return kAdminLockedRefusal;
+      }
       if (!ioEntry.value) return 1;
       ioEntry.value.reset();
       return S_OK;
@@ -855,7 +892,7 @@ long ZEPAppSettingsFile::Reset(const std::string& iRepository, const std::string
   Impl& d = *_pImpl;
   d.lastError.clear();
   ZEPSysSettingRepository* repo = d.Bind(iKind, iRepository, false);
-  if (repo->IsLocked(iAttribute)) {
+  if (repo->IsLocked(iAttribute) && !UserFileValue(iRepository, iAttribute, iKind)) {
     ZEPSettingInfo info;
     repo->GetLockInfo(iAttribute, info);
     return d.Fail(std::string(SectionName(iKind)) + "/" + iRepository + "/" + iAttribute +

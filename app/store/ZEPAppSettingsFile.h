@@ -58,6 +58,14 @@ struct ZEPAppAdminEdit {
   ZEPAppRepoKind kind = ZEPAppRepoKind::Setting;
 };
 
+// What Administer answers when a default is set or removed on a locked attribute: a lock's value
+// is changed by locking it again (or unlocking it first), never by a default.
+inline constexpr long kAdminLockedRefusal = static_cast<long>(static_cast<int>(0x80070005u));
+
+// Why other users cannot read the administrator's file iPath (the file not readable by others,
+// or a folder on its way that they cannot enter); empty when they can, or when it does not exist.
+std::string WhyNotReadableByOthers(const std::string& iPath);
+
 // The login name that a lock records as its author.
 std::string CurrentUserName();
 
@@ -116,11 +124,13 @@ public:
   long SetAdminDefault(const std::string& iRepository, const std::string& iAttribute, const ZEPAppValue& iValue,
                        ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting);
   // Drops the administrator's default of an attribute that is not locked. 1 when it had none
-  // (nothing written); E_FAIL for a locked one (its value is the lock's: unlock it first).
+  // (nothing written); kAdminLockedRefusal for a locked one (its value is the lock's).
   long RemoveAdminDefault(const std::string& iRepository, const std::string& iAttribute,
                           ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting);
   // Several of those changes in one write of the administrator's file: all of them or none.
-  // S_OK when something changed, 1 when none had anything to do (nothing written).
+  // S_OK when something changed, 1 when none had anything to do (nothing written),
+  // kAdminLockedRefusal for a default set or removed on a locked attribute. A file or folder
+  // it creates is readable by everyone (0644, 0755) whatever the umask: users read it.
   long Administer(const std::vector<ZEPAppAdminEdit>& iEdits);
   // The administrator's file as last read or written.
   const ZEPAppSettingsDoc& AdminDoc() const;
@@ -133,8 +143,10 @@ public:
   bool AdminValueApplies(const std::string& iRepository, const std::string& iAttribute,
                          ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting) const;
 
-  // User's file: drops the user's value so that the default shows again, and saves. A locked
-  // attribute is refused; ResetAll leaves locked attributes as they are.
+  // User's file: drops the user's value so that the default shows again, and saves. On a locked
+  // attribute Reset drops only the user's value the file holds (the lock's value shows in any
+  // case) and is refused when the file holds none; ResetAll leaves the user's values of locked
+  // attributes in the file, so that they apply again once the lock is lifted.
   long Reset(const std::string& iRepository, const std::string& iAttribute,
              ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting);
   long ResetAll(const std::string& iRepository, ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting);
