@@ -42,13 +42,13 @@ TEST_F(SettingsFolderTest, ReadmeExamplesRunAsWritten) {
                           " XDG_CONFIG_DIRS=" + ShellQuote((_dir / "xdg").string()) + " PATH=" +
                           ShellQuote(bin.string() + ":" + std::getenv("PATH"));
   for (const std::string& line : examples) {
-    // serve runs until interrupted, and then ends with 0.
-    const bool serves = line.find(" serve") != std::string::npos;
-    const std::string command = "cd " + ShellQuote(_dir.string()) + " && " + env +
-                                (serves ? " timeout --preserve-status -s INT 1" : "") + " sh -c " +
-                                ShellQuote((serves ? "exec " : "") + line);
-    const CliResult r = RunShell(command, _dir);
-    EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
+    // serve runs until stopped, and then ends with 0: stopped once it says it serves.
+    std::string script = line;
+    if (line.find(" serve") != std::string::npos)
+      script = line.substr(0, line.find(" #")) + " >serve.out 2>&1 & p=$!; for i in $(seq 300); do "
+               "grep -q Ctrl+C serve.out && break; sleep 0.1; done; kill -TERM $p; wait $p";
+    const CliResult r = RunShell("cd " + ShellQuote(_dir.string()) + " && " + env + " sh -c " + ShellQuote(script), _dir);
+    EXPECT_EQ(r.code, 0) << line << "\n" << r.err << ReadBytes(_dir / "serve.out");
   }
   EXPECT_TRUE(fs::exists(home / ".config" / "drafting-options" / "settings.json"));
   EXPECT_TRUE(fs::exists(_dir / "xdg" / "drafting-options" / "admin.json"));
