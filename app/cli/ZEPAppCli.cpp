@@ -1,5 +1,6 @@
 #include "ZEPAppCli.h"
 
+#include "ZEPAppCliAdmin.h"
 #include "ZEPAppInfo.h"
 #include "ZEPAppKeys.h"
 #include "ZEPAppPages.h"
@@ -508,13 +509,15 @@ int Locks(const Request& iRequest, std::ostream& out, std::ostream& err) {
                      {"key", key.empty() ? nlohmann::json(nullptr) : nlohmann::json(key)},
                      {"locked", entry.locked},
                      {"by", entry.by},
-                     {"value", value}});
+                     {"value", value},
+                     {"file", session.File().AdminSource(repository, attribute)}});
     }
   if (iRequest.json) {
     out << all.dump(2) << "\n";
     return kExitOk;
   }
   out << "Administrator's file: " << (session.Paths().admin.empty() ? "none" : session.Paths().admin) << "\n";
+  for (const std::string& dropin : session.File().DropInPaths()) out << "Drop-in policy file: " << dropin << "\n";
   if (all.empty()) out << "  no lock and no default\n";
   for (const auto& e : all) {
     std::string values = e["value"].is_null() ? std::string() : ValueText(e["value"]);
@@ -522,7 +525,8 @@ int Locks(const Request& iRequest, std::ostream& out, std::ostream& err) {
       if (c == '\n') c = ','; // a list of texts on the line
     out << "  " << e["attribute"].get<std::string>() << "  "
         << (e["key"].is_null() ? std::string("(no control)") : e["key"].get<std::string>()) << "  " << values << "  "
-        << (e["locked"].get<bool>() ? "locked by " + e["by"].get<std::string>() : std::string("default")) << "\n";
+        << (e["locked"].get<bool>() ? "locked by " + e["by"].get<std::string>() : std::string("default"))
+        << (e["file"] == session.Paths().admin ? std::string() : "  in " + e["file"].get<std::string>()) << "\n";
   }
   return kExitOk;
 }
@@ -755,6 +759,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   CLI::App* completion = app.add_subcommand("completion", "Print a completion script for a shell");
   std::string shell;
   completion->add_option("shell", shell, "bash")->required()->check(CLI::IsMember({"bash"}));
+  ZEPAppAdminCommands adminCommands;
+  AddAdminCommands(app, adminCommands);
   app.footer("Exit codes: 0 done; 1 unexpected (or the output could not be written, or the catalogs are missing); "
              "2 bad command line or unknown name; 3 refused (locked or disabled); 4 a value the control does not "
              "take; 5 a settings file that cannot be read or written. serve: 0 once interrupted; 1 when it cannot listen.");
@@ -813,6 +819,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (int rc = TakeKey(r, r.remove ? 0 : 1, r.remove ? 0 : 1, err)) return rc;
     return Administer(r, r.remove ? ZEPAppAdminAction::RemoveDefault : ZEPAppAdminAction::Default, out, err);
   }
+  if (int rc = RunAdminCommands(adminCommands, r.settings, r.admin, out, err); rc >= 0) return rc;
   return Overview(r, out, err);
 }
 
