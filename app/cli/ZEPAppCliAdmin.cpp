@@ -88,7 +88,10 @@ int Load(const ZEPAppAdminCommands& iCommands, const std::string& iSettings, con
       for (const auto& [attr, entry] : entries) {
         if (!entry.value) continue;
         const ZEPAppValue* now = repo->Effective(attr);
-        if (now && *now == *entry.value) continue; // already in effect: nothing to write
+        ZEPAppValue value = *entry.value;
+        if (const auto* ints = std::get_if<std::vector<int>>(&value); ints && now && now->index() == 0)
+          value = std::vector<double>(ints->begin(), ints->end()); // a whole number where a double is kept
+        if (now && *now == value) continue; // already in effect: nothing to write
         if (repo->IsLocked(attr)) {
           ZEPSettingInfo info;
           repo->GetLockInfo(attr, info);
@@ -96,7 +99,7 @@ int Load(const ZEPAppAdminCommands& iCommands, const std::string& iSettings, con
           ++locked;
           continue;
         }
-        if (!WriteValue(*repo, attr, *entry.value)) {
+        if (!WriteValue(*repo, attr, value)) {
           err << "error: " << name << "/" << attr << " cannot take the value of " << iCommands.file
               << "; nothing was loaded\n";
           return kExitBadValue;

@@ -82,6 +82,13 @@ const char* SectionName(ZEPAppRepoKind iKind) {
   return iKind == ZEPAppRepoKind::Setting ? "settings" : "preferences";
 }
 
+// Whole numbers where numbers with a fraction are expected are taken as such: a file written by
+// hand says {"int": 5} or {"double": 5} alike.
+ZEPAppValue Widened(const ZEPAppValue& iValue) {
+  const auto* ints = std::get_if<std::vector<int>>(&iValue);
+  return ints ? ZEPAppValue(std::vector<double>(ints->begin(), ints->end())) : iValue;
+}
+
 bool EntryEmpty(const ZEPAppAttrEntry& e) { return !e.value && !e.locked && e.by.empty(); }
 
 } // namespace
@@ -128,6 +135,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     bool onDisk = false;
     std::optional<ZEPAppFileError> fault; // set when it could not be read: never written then
     std::set<AttrKey> unusable;           // values reported and not applied
+    std::set<AttrKey> widened;            // whole numbers applied as the doubles expected
     // Where each attribute of doc lies in bytes, when bytes were written from doc by this run
     // (empty otherwise): a save then rewrites only the entries it changes.
     ZEPAppTextLayout layout;
@@ -190,6 +198,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // What of one administrator's file applies: an entry that cannot be used keeps its lock only.
   static ZEPAppPolicyFile PolicyPart(const File& iFile, const ZEPAppSettingsDoc& iDoc) {
     ZEPAppPolicyFile part{iFile.path, iFile.bytes, iDoc};
+    for (const auto& [kind, repo, attr] : iFile.widened) {
+      ZEPAppAttrEntry& entry = part.doc.Of(kind)[repo][attr];
+      if (entry.value) entry.value = Widened(*entry.value);
+    }
     for (const auto& [kind, repo, attr] : iFile.unusable) {
       auto& entries = part.doc.Of(kind)[repo];
       auto it = entries.find(attr);
@@ -249,6 +261,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
 
   // Why iValue cannot be the value of the attribute; empty when it can.
   std::string Verdict(const ZEPAppAttrRule& iRule, const ZEPAppValue& iValue) const {
+    if (iValue.index() == 1 && iRule.type == 0) return Verdict(iRule, Widened(iValue));
     if (iValue.index() != iRule.type && iRule.type < std::size(kTypeNames))
       return std::string("holds \"") + kTypeNames[iValue.index()] + "\" values, expected \"" +
              kTypeNames[iRule.type] + "\"";
@@ -269,6 +282,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // in text order.
   template <class Doc> std::vector<ZEPAppFileError> CheckValues(File& ioFile, bool iAdmin, const Doc& iDoc) {
     ioFile.unusable.clear();
+    ioFile.widened.clear();
     std::vector<ZEPAppPlacedMessage> found;
     for (ZEPAppRepoKind kind : {ZEPAppRepoKind::Setting, ZEPAppRepoKind::Preference}) {
       const char* section = kind == ZEPAppRepoKind::Setting ? "settings" : "preferences";
@@ -300,7 +314,11 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
             why += iAdmin ? (LockedIn(entry) ? "; the lock holds at the application's default" : "; not used")
                           : (byAdmin && byAdmin->value ? "; the administrator's value is used instead"
                                                        : "; the default is used instead");
-          if (why.empty()) continue;
+          if (why.empty()) {
+            if (value->index() == 1 && rule != rules.end() && rule->second.type == 0)
+              ioFile.widened.insert({kind, repo, attr});
+            continue;
+          }
           found.push_back({JsonPointer({section, repo, attr, kTypeNames[value->index()]}), false,
                            std::string(section) + "/" + repo + "/" + attr + ": " + why});
           ioFile.unusable.insert({kind, repo, attr});
@@ -342,7 +360,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       auto it = repos.find(key.second);
       if (it == repos.end()) continue;
       for (const auto& [attr, entry] : it->second)
-        if (entry.value && !Unusable(key, attr)) kept.emplace_hint(kept.end(), attr, *entry.value);
+        if (entry.value && !Unusable(key, attr))
+          kept.emplace_hint(kept.end(), attr,
+                            user.widened.count({key.first, key.second, attr}) ? Widened(*entry.value) : *entry.value);
     }
   }
 
@@ -409,6 +429,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     } else {
       found = CheckValues(ioFile, iAdmin, loaded);
       for (const auto& [kind, repo, attr] : ioFile.unusable) loaded.Of(kind)[repo].erase(attr);
+      for (const auto& [kind, repo, attr] : ioFile.widened) {
+        ZEPAppValue& value = loaded.Of(kind)[repo][attr];
+        value = Widened(value);
+      }
     }
     auto& out = iAdmin ? loadErrors : loadWarnings; // the user's file: warnings, the default shows
     out.insert(out.end(), found.begin(), found.end());
@@ -430,7 +454,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       const auto& users = Doc(user).Of(iKind);
       if (auto repo = users.find(key.second); repo != users.end())
         for (const auto& [attr, entry] : repo->second) // in order: each insertion goes at the end
-          if (entry.value && !Unusable(key, attr)) ioRepo.SetUserValue(attr, *entry.value);
+          if (entry.value && !Unusable(key, attr))
+            ioRepo.SetUserValue(attr, user.widened.count({iKind, key.second, attr}) ? Widened(*entry.value)
+                                                                                    : *entry.value);
     }
     ioRepo.ForgetWrites(holdsGiven);
     const auto& admins = policy.doc.Of(iKind); // what can be used of every administrator's file
