@@ -269,20 +269,22 @@ TEST_F(SettingsStore, StoredValuesAreCheckedAgainstTheirControls) {
   WriteBytes(_u, text);
   Result r = Run({"show", "general"});
   ASSERT_EQ(kExitOk, r.code) << r.err;
-  for (const char* expected : {":3:32: settings/DraftingOptions/DrwViewAxisLength: holds \"int\" values, expected "
-                               "\"double\"; the default is used instead",
-                               ":4:42: settings/DraftingOptions/DrwDefaultOffsetBetViews: -5 is outside",
+  for (const char* expected : {":4:42: settings/DraftingOptions/DrwDefaultOffsetBetViews: -5 is outside",
                                ":5:33: settings/DraftingOptions/DrwPaperLengthUnit: 99 is outside the control's "
                                "limits (one of 1 3 5)",
                                ":6:27: settings/DraftingOptions/DrwViewFrame: 2 is not a check state",
                                ":7:3: settings/DraftingOptions/DrwViewAxisLenght: unknown attribute",
                                ":9:45: settings/DrwSketcherSpecific/Drw_settings_GridSecondaryStep: value 1: 0 is",
-                               ":10:46: settings/DrwSketcherSpecific/Drw_settings_GridPrimarySpacing: holds \"int\"",
                                ":11:50: settings/DrwSketcherSpecific/Drw_settings_GridVPrimarySpacing: holds 2 "
                                "values, expected 5"})
     EXPECT_NE(std::string::npos, r.err.find("warning: " + _u + std::string(expected))) << expected << "\n"
                                                                                          << r.err;
-  EXPECT_NE(std::string::npos, r.out.find("50 mm")) << "the default shows: " << r.out;
+  // Whole numbers are taken where doubles are kept, as a file written by hand has them.
+  EXPECT_EQ(std::string::npos, r.err.find("DrwViewAxisLength:")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("Drw_settings_GridPrimarySpacing:")) << r.err;
+  EXPECT_EQ("5 mm\n", Run({"get", "general", "spinnerViewAxisSize"}).out);
+  EXPECT_EQ(nlohmann::json({1, 2, 3, 4, 5}),
+            nlohmann::json::parse(Run({"get", "Drw_settings_GridPrimarySpacing", "--json"}).out)["effective"]);
   EXPECT_EQ("10\n", Run({"get", "grid", "editorGridGraduation", "--range", "1"}).out);
 
   // A change writes only itself: the values that are not used stay as they were.

@@ -2,10 +2,13 @@
 
 #include "ZEPAppAdminFiles.h"
 #include "ZEPAppInfo.h"
+#include "ZEPAppKeys.h"
 #include "ZEPAppSession.h"
 #include "ZEPAppSettingsRules.h"
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <fstream>
 #include <iterator>
 
@@ -80,6 +83,34 @@ int Load(const ZEPAppAdminCommands& iCommands, const std::string& iSettings, con
     err << "error: " << iCommands.file << " changed while it was read; nothing was loaded\n";
     return kExitFile;
   }
+  // The standard combo keeps the standard's name with its source flag (folder or PLM) and the PLM
+  // lists; choosing a standard writes the name and the flag together, the lists when they change.
+  // So does load: a name or flag that differs brings the other along.
+  auto valueOf = [&doc](ZEPAppRepoKind iKind, const std::string& iRepo, const std::string& iAttr,
+                        const ZEPSysSettingRepository& iIn) -> std::optional<ZEPAppValue> {
+    const auto& repos = doc.Of(iKind);
+    auto repo = repos.find(iRepo);
+    if (repo == repos.end()) return std::nullopt;
+    auto entry = repo->second.find(iAttr);
+    if (entry == repo->second.end() || !entry->second.value) return std::nullopt;
+    ZEPAppValue value = *entry->second.value;
+    const ZEPAppValue* now = iIn.Effective(iAttr);
+    if (const auto* ints = std::get_if<std::vector<int>>(&value); ints && now && now->index() == 0)
+      value = std::vector<double>(ints->begin(), ints->end()); // a whole number where a double is kept
+    return value;
+  };
+  std::set<std::pair<std::string, std::string>> together; // repository, attribute
+  for (const ZEPAppSetting& s : AppSettings()) {
+    const ZEPAppPage* page = PageOf(s);
+    const ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository(s.repository.c_str());
+    if (!page || !repo) continue;
+    const std::optional<ZEPAppValue> value = valueOf(ZEPAppRepoKind::Setting, s.repository, s.stored, *repo);
+    const ZEPAppValue* now = repo->Effective(s.stored);
+    if (!value || (now && *now == *value)) continue;
+    const std::vector<const ZEPAppSetting*> rows = RowsOf(*page, s.control);
+    if (rows.size() > 1 && (rows[0] == &s || rows[1] == &s))
+      for (const ZEPAppSetting* row : {rows[0], rows[1]}) together.emplace(row->repository, row->stored);
+  }
   int changed = 0, locked = 0;
   for (ZEPAppRepoKind kind : {ZEPAppRepoKind::Setting, ZEPAppRepoKind::Preference})
     for (const auto& [name, entries] : doc.Of(kind)) {
@@ -88,10 +119,10 @@ int Load(const ZEPAppAdminCommands& iCommands, const std::string& iSettings, con
       for (const auto& [attr, entry] : entries) {
         if (!entry.value) continue;
         const ZEPAppValue* now = repo->Effective(attr);
-        ZEPAppValue value = *entry.value;
-        if (const auto* ints = std::get_if<std::vector<int>>(&value); ints && now && now->index() == 0)
-          value = std::vector<double>(ints->begin(), ints->end()); // a whole number where a double is kept
-        if (now && *now == value) continue; // already in effect: nothing to write
+        const ZEPAppValue value = *valueOf(kind, name, attr, *repo);
+        const bool withItsControl = kind == ZEPAppRepoKind::Setting && together.count({name, attr});
+        if (now && *now == value && !(withItsControl && !repo->IsLocked(attr)))
+          continue; // already in effect: nothing to write
         if (repo->IsLocked(attr)) {
           ZEPSettingInfo info;
           repo->GetLockInfo(attr, info);

@@ -976,11 +976,19 @@ std::vector<ZEPAppFileError> ZEPAppSettingsFile::CheckFiles(const std::vector<st
     std::vector<ZEPAppFileError> found;
     const bool read = probe.ReadInto(f, iAdmin, found);
     if (read && !f.onDisk) found.push_back({f.path, 0, 0, "no such file", true});
+    if (!f.onDisk || (!found.empty() && found.front().unreadable)) {
+      faults.insert(faults.end(), found.begin(), found.end());
+      continue;
+    }
+    // The well-formed entries of a file with faults of form are checked too: every fault is said.
+    if (!read) ParseSettingsText(f.bytes, f.path, iAdmin, f.doc);
+    std::vector<ZEPAppFileError> values = probe.CheckValues(f, iAdmin, f.doc);
+    if (iAdmin && read && values.empty()) parts.push_back(Impl::PolicyPart(f, f.doc));
+    found.insert(found.end(), values.begin(), values.end());
+    std::stable_sort(found.begin(), found.end(), [](const ZEPAppFileError& a, const ZEPAppFileError& b) {
+      return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+    });
     faults.insert(faults.end(), found.begin(), found.end());
-    if (!read || !f.onDisk) continue;
-    found = probe.CheckValues(f, iAdmin, f.doc);
-    faults.insert(faults.end(), found.begin(), found.end());
-    if (iAdmin && found.empty()) parts.push_back(Impl::PolicyPart(f, f.doc));
   }
   if (iAdmin) {
     std::vector<const ZEPAppPolicyFile*> order;
