@@ -316,8 +316,8 @@ TEST_F(SettingsStore, FaultyAdministratorsFileStopsEveryWrite) {
        "  \"DrwPaperUnit\": {\"int\": 1, \"locked\": true}}}}",
        ":2:3: settings/DraftingOptions/DrwPaperUnit: unknown attribute"},
       {"{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true},\n"
-       "  \"DrwViewAxisLength\": {\"int\": 5, \"locked\": true}}}}",
-       ":2:32: settings/DraftingOptions/DrwViewAxisLength: holds \"int\" values"},
+       "  \"DrwViewAxisLength\": {\"unsigned\": 5, \"locked\": true}}}}",
+       ":2:37: settings/DraftingOptions/DrwViewAxisLength: holds \"unsigned\" values"},
       {"{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true},\n"
        "  \"DrwViewAxisZoom\": {\"int\": 1, \"locked\": \"yes\"}}}}",
        ":2:43: settings/DraftingOptions/DrwViewAxisZoom: \"locked\" must be true or false"},
@@ -554,7 +554,7 @@ TEST_F(SettingsStore, AdministeredTogetherOrNotAtAll) {
 // than the repository keeps names of, a save compares every value, and must still keep a value
 // of the user's file that is not used (of the wrong kind) as it was.
 TEST_F(SettingsStore, ManyWritesInOneRunKeepAnUnusableValue) {
-  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"int\": 5}, "
+  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"unsigned\": 5}, "
                     "\"DrwViewFrame\": {\"int\": 1}}}}\n");
   auto unusable = [&] {
     const nlohmann::json file = nlohmann::json::parse(ReadBytes(_user));
@@ -577,7 +577,7 @@ TEST_F(SettingsStore, ManyWritesInOneRunKeepAnUnusableValue) {
       ASSERT_EQ(1, repo->WriteAttr("DrwViewFrame", &frame, 1));
     }
     ASSERT_EQ(S_OK, store.SaveAll()) << store.LastError();
-    EXPECT_EQ(unusable(), nlohmann::json({{"int", 5}}));
+    EXPECT_EQ(unusable(), nlohmann::json({{"unsigned", 5}}));
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(_user))["settings"]["DraftingOptions"]["DrwViewFrame"]["int"],
               (99 + round) % 2);
   }

@@ -458,6 +458,13 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
             ioRepo.SetUserValue(attr, user.widened.count({iKind, key.second, attr}) ? Widened(*entry.value)
                                                                                     : *entry.value);
     }
+    // A whole number taken as a double is not a change of it: what the repository was given is
+    // kept apart, so that saves compare with the double rather than with the file's number.
+    if (!user.widened.empty()) {
+      auto w = user.widened.lower_bound({iKind, key.second, std::string()});
+      if (w != user.widened.end() && std::get<0>(*w) == iKind && std::get<1>(*w) == key.second)
+        baseline[key] = ioRepo.UserValues();
+    }
     ioRepo.ForgetWrites(holdsGiven);
     const auto& admins = policy.doc.Of(iKind); // what can be used of every administrator's file
     if (auto it = admins.find(ioRepo.GetName()); it != admins.end())
