@@ -211,3 +211,38 @@ TEST_F(AppPolicy, DumpThenLoadGivesBackTheSameFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// A file written by hand gives a whole number where a double is kept: it is taken, and saves of
+// other settings (past what the repository keeps track of, and after another process wrote the
+// file) leave it as it was written.
+TEST_F(AppPolicy, WholeNumbersAreTakenForDoublesAndKeptAsWritten) {
+  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"int\": 40}, "
+                    "\"DrwViewFrame\": {\"int\": 1}}}}\n");
+  WriteBytes(_admin, Attr("DrwSketcherSpecific", "Drw_settings_GridPrimarySpacing", R"({"int": [20, 10000, 1000000, 1, 1]})"));
+  zepapp::ZEPAppSettingsFile store;
+  ASSERT_EQ(S_OK, zepapp::LoadSettingsFiles(store, {_user.string(), _admin.string()})) << store.LastError();
+  EXPECT_TRUE(store.LoadWarnings().empty());
+  const ZEPSysSettingRepository* grid = ZEPSysSettingRepository::GetRepository("DrwSketcherSpecific");
+  ASSERT_NE(nullptr, grid);
+  EXPECT_EQ(zepapp::ZEPAppValue(std::vector<double>{20, 10000, 1000000, 1, 1}),
+            *grid->Effective("Drw_settings_GridPrimarySpacing"));
+  ZEPSysSettingRepository* repo = ZEPSysSettingRepository::GetRepository("DraftingOptions");
+  ASSERT_NE(nullptr, repo);
+  double length = 0;
+  EXPECT_EQ(1, repo->ReadAttr("DrwViewAxisLength", &length));
+  EXPECT_EQ(40.0, length);
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) WriteBytes(_user, ReadBytes(_user) + "\n"); // another process wrote it meanwhile
+    for (int k = 0; k < 100; ++k) {
+      const int frame = (k + round) % 2;
+      ASSERT_EQ(1, repo->WriteAttr("DrwViewFrame", &frame, 1));
+    }
+    ASSERT_EQ(S_OK, store.SaveAll()) << store.LastError();
+    const nlohmann::json file = nlohmann::json::parse(ReadBytes(_user));
+    EXPECT_EQ(nlohmann::json({{"int", 40}}), file["settings"]["DraftingOptions"]["DrwViewAxisLength"]) << round;
+  }
+}
+
+} // namespace
