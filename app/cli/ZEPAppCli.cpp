@@ -553,7 +553,7 @@ int Completion(std::ostream& out) {
   out << "# bash completion for " << kAppName << ": source it, or put it in ~/.local/share/bash-completion/completions/\n"
       << "_drafting_options() {\n"
       << "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words\n"
-      << "  local commands=\"pages show get set reset lock unlock default locks list render serve sketcher completion\"\n"
+      << "  local commands=\"pages show get set reset lock unlock default locks list render serve sketcher completion dump load check\"\n"
       << "  local pages=\"" << pages.substr(1) << "\"\n"
       << "  local keys=\"" << keys.substr(1) << "\"\n"
       << "  case \"$prev\" in\n"
@@ -562,6 +562,7 @@ int Completion(std::ostream& out) {
       << "    get|set|reset|lock|unlock|default) words=\"$pages $keys\" ;;\n"
       << perPage.str() << "    *) words=\"\" ;;\n"
       << "  esac\n"
+      << "  case \"$prev\" in load|check) COMPREPLY=($(compgen -f -- \"$cur\")); return ;; esac\n"
       << "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
       << "}\n"
       << "complete -F _drafting_options " << kAppName << "\n";
