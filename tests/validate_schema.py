@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Validates the settings files against the JSON Schemas of resources/schema/: the golden saved
-file, and the files that set, lock, default and dump write in a temporary folder.
+file, the documentation's example, and the files that set, lock, default and dump write in a
+temporary folder.
 
 usage: validate_schema.py SOURCE_DIR DRAFTING_OPTIONS_BINARY"""
 import json
@@ -31,6 +32,12 @@ def main():
         return not errors
 
     ok = validate(os.path.join(source, "tests", "golden", "settings_saved.json"), "admin")
+    # The example of the format's documentation.
+    with open(os.path.join(source, "doc", "settings-files.md")) as f:
+        example = f.read().split("```json\n", 1)[1].split("```", 1)[0]
+    if not jsonschema.Draft7Validator(schemas["admin"]).is_valid(json.loads(example)):
+        print("doc/settings-files.md: the example does not match the administrator's schema")
+        ok = False
     with tempfile.TemporaryDirectory() as folder:
         user, admin = os.path.join(folder, "settings.json"), os.path.join(folder, "admin.json")
         env = {k: v for k, v in os.environ.items() if not k.startswith(("DRAFTING_OPTIONS_", "XDG_CONFIG"))}
