@@ -96,6 +96,24 @@ TEST_F(AppPolicy, DropInsApplyAfterTheAdministratorsFileInNameOrder) {
   EXPECT_EQ(admin, ReadBytes(_admin));
 }
 
+// Without --admin, the drop-ins are those of the system-wide folder found through XDG_CONFIG_DIRS,
+// even when no admin.json is there.
+TEST_F(AppPolicy, SystemDropInsApplyWithoutAnAdministratorsFile) {
+  const fs::path system = _dir / "xdg" / "drafting-options" / "admin.d";
+  fs::create_directories(system);
+  WriteBytes(system / "10-frame.json", Attr("DraftingOptions", "DrwViewFrame", R"({"int": 0, "locked": true, "by": "ops"})"));
+  const std::string run = "env -u DRAFTING_OPTIONS_ADMIN -u XDG_CONFIG_HOME HOME=" + ShellQuote(_dir.string()) +
+                          " XDG_CONFIG_DIRS=" + ShellQuote((_dir / "xdg").string()) + " " + ShellQuote(ZEP_APP_BINARY) +
+                          " --settings " + ShellQuote(_user.string()) + " ";
+  CliResult r = RunShell(run + "set general checkViewFrame on", _dir);
+  EXPECT_EQ(3, r.code);
+  EXPECT_NE(std::string::npos, r.err.find("Locked by ops in " + (system / "10-frame.json").string())) << r.err;
+  r = RunShell(run + "check", _dir);
+  EXPECT_EQ(0, r.code) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("10-frame.json: ok")) << r.out;
+  EXPECT_FALSE(fs::exists(_dir / "xdg" / "drafting-options" / "admin.json"));
+}
+
 TEST_F(AppPolicy, AFaultInADropInFailsClosedNamingIt) {
   ASSERT_EQ(0, Run({"set", "general", "checkViewFrame", "off"}).code);
   const std::string user = ReadBytes(_user);
