@@ -197,7 +197,7 @@ TEST_F(AppDescription, AChoiceWithItsRadiosDisabledSaysWhatEnablesIt) {
 // from: for the settings the files name, and for every other one (built-in, nothing stored).
 TEST_F(AppDescription, StoredEffectiveAndOriginFollowTheFiles) {
   WriteBytes(_user, R"({"settings": {
-  "DraftingOptions": {"DrwViewFrame": {"int": 0}, "DrwViewAxisLength": {"int": 5}},
+  "DraftingOptions": {"DrwViewFrame": {"int": 0}, "DrwViewAxisLength": {"unsigned": 5}},
   "DrwSketcherSpecific": {"Drw_settings_GridSnapPt": {"int": 0},
                           "Drw_settings_GridPrimarySpacing": {"double": [0.0, 10000, 1000000, 1, 0.01]}}}})");
   WriteBytes(_admin, R"({"settings": {

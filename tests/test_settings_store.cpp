@@ -269,20 +269,22 @@ TEST_F(SettingsStore, StoredValuesAreCheckedAgainstTheirControls) {
   WriteBytes(_u, text);
   Result r = Run({"show", "general"});
   ASSERT_EQ(kExitOk, r.code) << r.err;
-  for (const char* expected : {":3:32: settings/DraftingOptions/DrwViewAxisLength: holds \"int\" values, expected "
-                               "\"double\"; the default is used instead",
-                               ":4:42: settings/DraftingOptions/DrwDefaultOffsetBetViews: -5 is outside",
+  for (const char* expected : {":4:42: settings/DraftingOptions/DrwDefaultOffsetBetViews: -5 is outside",
                                ":5:33: settings/DraftingOptions/DrwPaperLengthUnit: 99 is outside the control's "
                                "limits (one of 1 3 5)",
                                ":6:27: settings/DraftingOptions/DrwViewFrame: 2 is not a check state",
                                ":7:3: settings/DraftingOptions/DrwViewAxisLenght: unknown attribute",
                                ":9:45: settings/DrwSketcherSpecific/Drw_settings_GridSecondaryStep: value 1: 0 is",
-                               ":10:46: settings/DrwSketcherSpecific/Drw_settings_GridPrimarySpacing: holds \"int\"",
                                ":11:50: settings/DrwSketcherSpecific/Drw_settings_GridVPrimarySpacing: holds 2 "
                                "values, expected 5"})
     EXPECT_NE(std::string::npos, r.err.find("warning: " + _u + std::string(expected))) << expected << "\n"
                                                                                          << r.err;
-  EXPECT_NE(std::string::npos, r.out.find("50 mm")) << "the default shows: " << r.out;
+  // Whole numbers are taken where doubles are kept, as a file written by hand has them.
+  EXPECT_EQ(std::string::npos, r.err.find("DrwViewAxisLength:")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("Drw_settings_GridPrimarySpacing:")) << r.err;
+  EXPECT_EQ("5 mm\n", Run({"get", "general", "spinnerViewAxisSize"}).out);
+  EXPECT_EQ(nlohmann::json({1, 2, 3, 4, 5}),
+            nlohmann::json::parse(Run({"get", "Drw_settings_GridPrimarySpacing", "--json"}).out)["effective"]);
   EXPECT_EQ("10\n", Run({"get", "grid", "editorGridGraduation", "--range", "1"}).out);
 
   // A change writes only itself: the values that are not used stay as they were.
@@ -314,8 +316,8 @@ TEST_F(SettingsStore, FaultyAdministratorsFileStopsEveryWrite) {
        "  \"DrwPaperUnit\": {\"int\": 1, \"locked\": true}}}}",
        ":2:3: settings/DraftingOptions/DrwPaperUnit: unknown attribute"},
       {"{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true},\n"
-       "  \"DrwViewAxisLength\": {\"int\": 5, \"locked\": true}}}}",
-       ":2:32: settings/DraftingOptions/DrwViewAxisLength: holds \"int\" values"},
+       "  \"DrwViewAxisLength\": {\"unsigned\": 5, \"locked\": true}}}}",
+       ":2:37: settings/DraftingOptions/DrwViewAxisLength: holds \"unsigned\" values"},
       {"{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true},\n"
        "  \"DrwViewAxisZoom\": {\"int\": 1, \"locked\": \"yes\"}}}}",
        ":2:43: settings/DraftingOptions/DrwViewAxisZoom: \"locked\" must be true or false"},
@@ -547,7 +549,7 @@ TEST_F(SettingsStore, AdministeredTogetherOrNotAtAll) {
 // than the repository keeps names of, a save compares every value, and must still keep a value
 // of the user's file that is not used (of the wrong kind) as it was.
 TEST_F(SettingsStore, ManyWritesInOneRunKeepAnUnusableValue) {
-  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"int\": 5}, "
+  WriteBytes(_user, "{\"settings\": {\"DraftingOptions\": {\"DrwViewAxisLength\": {\"unsigned\": 5}, "
                     "\"DrwViewFrame\": {\"int\": 1}}}}\n");
   auto unusable = [&] {
     const nlohmann::json file = nlohmann::json::parse(ReadBytes(_user));
@@ -570,7 +572,7 @@ TEST_F(SettingsStore, ManyWritesInOneRunKeepAnUnusableValue) {
       ASSERT_EQ(1, repo->WriteAttr("DrwViewFrame", &frame, 1));
     }
     ASSERT_EQ(S_OK, store.SaveAll()) << store.LastError();
-    EXPECT_EQ(unusable(), nlohmann::json({{"int", 5}}));
+    EXPECT_EQ(unusable(), nlohmann::json({{"unsigned", 5}}));
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(_user))["settings"]["DraftingOptions"]["DrwViewFrame"]["int"],
               (99 + round) % 2);
   }

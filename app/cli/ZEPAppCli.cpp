@@ -1,5 +1,6 @@
 #include "ZEPAppCli.h"
 
+#include "ZEPAppCliAdmin.h"
 #include "ZEPAppInfo.h"
 #include "ZEPAppKeys.h"
 #include "ZEPAppPages.h"
@@ -539,6 +540,7 @@ int Locks(const Request& iRequest, std::ostream& out, std::ostream& err) {
     return kExitOk;
   }
   out << "Administrator's file: " << (session.Paths().admin.empty() ? "none" : session.Paths().admin) << "\n";
+  for (const std::string& dropin : session.File().DropInPaths()) out << "Drop-in policy file: " << dropin << "\n";
   if (rows.empty()) out << "  no lock and no default\n";
   auto named = [](const ZEPAppAdminRow& iRow) {
     if (!iRow.key.empty()) return iRow.key;
@@ -585,7 +587,7 @@ int Completion(std::ostream& out) {
   out << "# bash completion for " << kAppName << ": source it, or put it in ~/.local/share/bash-completion/completions/\n"
       << "_drafting_options() {\n"
       << "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words\n"
-      << "  local commands=\"pages show get set reset lock unlock default locks list render serve sketcher completion\"\n"
+      << "  local commands=\"pages show get set reset lock unlock default locks list render serve sketcher completion dump load check\"\n"
       << "  local pages=\"" << pages.substr(1) << "\"\n"
       << "  local keys=\"" << keys.substr(1) << "\"\n"
       << "  case \"$prev\" in\n"
@@ -594,6 +596,7 @@ int Completion(std::ostream& out) {
       << "    get|set|reset|lock|unlock|default) words=\"$pages $keys\" ;;\n"
       << perPage.str() << "    *) words=\"\" ;;\n"
       << "  esac\n"
+      << "  case \"$prev\" in load|check) COMPREPLY=($(compgen -f -- \"$cur\")); return ;; esac\n"
       << "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
       << "}\n"
       << "complete -F _drafting_options " << kAppName << "\n";
@@ -791,6 +794,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   CLI::App* completion = app.add_subcommand("completion", "Print a completion script for a shell");
   std::string shell;
   completion->add_option("shell", shell, "bash")->required()->check(CLI::IsMember({"bash"}));
+  ZEPAppAdminCommands adminCommands;
+  AddAdminCommands(app, adminCommands);
   app.footer("Exit codes: 0 done; 1 unexpected (or the output could not be written, or the catalogs are missing); "
              "2 bad command line or unknown name; 3 refused (locked or disabled); 4 a value the control does not "
              "take; 5 a settings file that cannot be read or written. serve: 0 once interrupted; 1 when it cannot listen.");
@@ -849,6 +854,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (int rc = TakeKey(r, r.remove ? 0 : 1, r.remove ? 0 : 1, err)) return rc;
     return Administer(r, r.remove ? ZEPAppAdminAction::RemoveDefault : ZEPAppAdminAction::Default, out, err);
   }
+  if (int rc = RunAdminCommands(adminCommands, r.settings, r.admin, out, err); rc >= 0) return rc;
   return Overview(r, out, err);
 }
 

@@ -130,7 +130,7 @@ std::vector<ZEPAppAdminRow> ZEPAppSession::AdminRows() {
       nlohmann::json value = entry.value ? ValueJson(*entry.value, setting && IsSingleText(*setting)) : nlohmann::json();
       if (row.entries.empty()) {
         row.key = key;
-        row.file = _paths.admin;
+        row.file = _file.AdminSource(repository, attribute);
         if (page) {
           std::vector<ZEPAppControl> controls;
           std::string error;

@@ -1,5 +1,7 @@
 #include "ZEPAppSettingsFile.h"
 
+#include "ZEPAppAdminFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -83,6 +85,13 @@ const char* SectionName(ZEPAppRepoKind iKind) {
   return iKind == ZEPAppRepoKind::Setting ? "settings" : "preferences";
 }
 
+// Whole numbers where numbers with a fraction are expected are taken as such: a file written by
+// hand says {"int": 5} or {"double": 5} alike.
+ZEPAppValue Widened(const ZEPAppValue& iValue) {
+  const auto* ints = std::get_if<std::vector<int>>(&iValue);
+  return ints ? ZEPAppValue(std::vector<double>(ints->begin(), ints->end())) : iValue;
+}
+
 bool EntryEmpty(const ZEPAppAttrEntry& e) { return !e.value && !e.locked && e.by.empty(); }
 
 } // namespace
@@ -151,6 +160,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     bool onDisk = false;
     std::optional<ZEPAppFileError> fault; // set when it could not be read: never written then
     std::set<AttrKey> unusable;           // values reported and not applied
+    std::set<AttrKey> widened;            // whole numbers applied as the doubles expected
     // Where each attribute of doc lies in bytes, when bytes were written from doc by this run
     // (empty otherwise): a save then rewrites only the entries it changes.
     ZEPAppTextLayout layout;
@@ -158,6 +168,12 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
 
   std::shared_ptr<ZEPAppFileOps> ops;
   File user, admin;
+  // The drop-in policy files beside the administrator's file, read after it in name order, and
+  // what all of them say together; a fault of the whole (a drop-in folder that cannot be
+  // listed, two files locking one setting at different values) is kept apart.
+  std::vector<File> dropins;
+  ZEPAppPolicy policy;
+  std::optional<ZEPAppFileError> policyFault;
   std::string adminWhere; // absolute path shown in lock texts
   std::vector<ZEPAppFileError> loadErrors, loadWarnings;
   std::string lastError;
@@ -184,8 +200,80 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     return E_FAIL;
   }
 
-  std::string LockText(const std::string& iWho) const {
-    return "Locked by " + (iWho.empty() ? std::string("an administrator") : iWho) + " in " + adminWhere;
+  std::string LockText(const std::string& iWho) const { return LockText(iWho, nullptr); }
+  // iFrom: the file holding the lock (a drop-in's path); the administrator's file when null.
+  std::string LockText(const std::string& iWho, const std::string* iFrom) const {
+    std::string where = adminWhere;
+    if (iFrom && *iFrom != admin.path) {
+      std::error_code ec;
+      where = fs::absolute(*iFrom, ec).lexically_normal().string();
+      if (where.empty()) where = *iFrom;
+    }
+    return "Locked by " + (iWho.empty() ? std::string("an administrator") : iWho) + " in " + where;
+  }
+
+  // The first fault of the administrator's files; null when all of them could be read.
+  const ZEPAppFileError* PolicyFault() const {
+    if (admin.fault) return &*admin.fault;
+    for (const File& f : dropins)
+      if (f.fault) return &*f.fault;
+    return policyFault ? &*policyFault : nullptr;
+  }
+
+  // What of one administrator's file applies: an entry that cannot be used keeps its lock only.
+  static ZEPAppPolicyFile PolicyPart(const File& iFile, const ZEPAppSettingsDoc& iDoc) {
+    ZEPAppPolicyFile part{iFile.path, iFile.bytes, iDoc};
+    for (const auto& [kind, repo, attr] : iFile.widened) {
+      ZEPAppAttrEntry& entry = part.doc.Of(kind)[repo][attr];
+      if (entry.value) entry.value = Widened(*entry.value);
+    }
+    for (const auto& [kind, repo, attr] : iFile.unusable) {
+      auto& entries = part.doc.Of(kind)[repo];
+      auto it = entries.find(attr);
+      if (it == entries.end()) continue;
+      if (it->second.locked) it->second.value.reset();
+      else entries.erase(it);
+    }
+    return part;
+  }
+
+  // Merges the administrator's file (iAdminDoc: as it is, or as an edit would leave it) with its
+  // drop-ins into oPolicy; answers the conflicts.
+  std::vector<ZEPAppFileError> MergeFiles(const ZEPAppSettingsDoc& iAdminDoc, ZEPAppPolicy& oPolicy) const {
+    std::vector<ZEPAppPolicyFile> parts;
+    parts.reserve(dropins.size() + 1);
+    if (!admin.path.empty()) parts.push_back(PolicyPart(admin, iAdminDoc));
+    for (const File& f : dropins) parts.push_back(PolicyPart(f, f.doc));
+    std::vector<const ZEPAppPolicyFile*> order;
+    for (const ZEPAppPolicyFile& p : parts) order.push_back(&p);
+    return MergePolicy(order, oPolicy);
+  }
+
+  // Reads the drop-ins of the administrator's file and merges them with it; their faults go
+  // with the administrator's (locks fail closed).
+  void LoadPolicy() {
+    dropins.clear();
+    policyFault.reset();
+    std::vector<std::string> paths;
+    std::string error;
+    if (!admin.path.empty() && !DropInFiles(admin.path, paths, error)) {
+      policyFault = ZEPAppFileError{DropInFolder(admin.path), 0, 0, error, true};
+      loadErrors.push_back(*policyFault);
+    }
+    dropins.resize(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      File& f = dropins[i];
+      f.path = paths[i];
+      std::vector<ZEPAppFileError> faults;
+      const bool read = ReadInto(f, true, faults);
+      loadErrors.insert(loadErrors.end(), faults.begin(), faults.end());
+      if (!read) continue;
+      std::vector<ZEPAppFileError> found = CheckValues(f, true, f.doc);
+      loadErrors.insert(loadErrors.end(), found.begin(), found.end());
+    }
+    std::vector<ZEPAppFileError> conflicts = MergeFiles(admin.doc, policy);
+    if (!conflicts.empty() && !policyFault) policyFault = conflicts.front();
+    loadErrors.insert(loadErrors.end(), conflicts.begin(), conflicts.end());
   }
 
   const ZEPAppAttrEntry* AdminEntry(ZEPAppRepoKind iKind, const std::string& iRepo, const std::string& iAttr) const {
@@ -198,6 +286,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
 
   // Why iValue cannot be the value of the attribute; empty when it can.
   std::string Verdict(const ZEPAppAttrRule& iRule, const ZEPAppValue& iValue) const {
+    if (iValue.index() == 1 && iRule.type == 0) return Verdict(iRule, Widened(iValue));
     if (iValue.index() != iRule.type && iRule.type < std::size(kTypeNames))
       return std::string("holds \"") + kTypeNames[iValue.index()] + "\" values, expected \"" +
              kTypeNames[iRule.type] + "\"";
@@ -218,6 +307,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // in text order.
   template <class Doc> std::vector<ZEPAppFileError> CheckValues(File& ioFile, bool iAdmin, const Doc& iDoc) {
     ioFile.unusable.clear();
+    ioFile.widened.clear();
     std::vector<ZEPAppPlacedMessage> found;
     for (ZEPAppRepoKind kind : {ZEPAppRepoKind::Setting, ZEPAppRepoKind::Preference}) {
       const char* section = kind == ZEPAppRepoKind::Setting ? "settings" : "preferences";
@@ -226,7 +316,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
         const bool isRuled = ruled.count({kind, repo}) != 0;
         const ZEPAppRepoEntries* admins = nullptr;
         if (!iAdmin)
-          if (auto a = admin.doc.Of(kind).find(repo); a != admin.doc.Of(kind).end()) admins = &a->second;
+          if (auto a = policy.doc.Of(kind).find(repo); a != policy.doc.Of(kind).end()) admins = &a->second;
         if (!isRuled && !admins) continue; // nothing to hold the values to
         for (const auto& [attr, entry] : entries) {
           auto rule = isRuled ? rules.find({kind, repo, attr}) : rules.end();
@@ -253,7 +343,11 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
             why += iAdmin ? (LockedIn(entry) ? "; the lock holds at the application's default" : "; not used")
                           : (byAdmin && byAdmin->value ? "; the administrator's value is used instead"
                                                        : "; the default is used instead");
-          if (why.empty()) continue;
+          if (why.empty()) {
+            if (value->index() == 1 && rule != rules.end() && rule->second.type == 0)
+              ioFile.widened.insert({kind, repo, attr});
+            continue;
+          }
           found.push_back({JsonPointer({section, repo, attr, kTypeNames[value->index()]}), false,
                            std::string(section) + "/" + repo + "/" + attr + ": " + why});
           ioFile.unusable.insert({kind, repo, attr});
@@ -295,7 +389,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       auto it = repos.find(key.second);
       if (it == repos.end()) continue;
       for (const auto& [attr, entry] : it->second)
-        if (entry.value && !Unusable(key, attr)) kept.emplace_hint(kept.end(), attr, *entry.value);
+        if (entry.value && !Unusable(key, attr))
+          kept.emplace_hint(kept.end(), attr,
+                            user.widened.count({key.first, key.second, attr}) ? Widened(*entry.value) : *entry.value);
     }
   }
 
@@ -362,6 +458,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     } else {
       found = CheckValues(ioFile, iAdmin, loaded);
       for (const auto& [kind, repo, attr] : ioFile.unusable) loaded.Of(kind)[repo].erase(attr);
+      for (const auto& [kind, repo, attr] : ioFile.widened) {
+        ZEPAppValue& value = loaded.Of(kind)[repo][attr];
+        value = Widened(value);
+      }
     }
     auto& out = iAdmin ? loadErrors : loadWarnings; // the user's file: warnings, the default shows
     out.insert(out.end(), found.begin(), found.end());
@@ -383,20 +483,28 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       const auto& users = Doc(user).Of(iKind);
       if (auto repo = users.find(key.second); repo != users.end())
         for (const auto& [attr, entry] : repo->second) // in order: each insertion goes at the end
-          if (entry.value && !Unusable(key, attr)) ioRepo.SetUserValue(attr, *entry.value);
+          if (entry.value && !Unusable(key, attr))
+            ioRepo.SetUserValue(attr, user.widened.count({iKind, key.second, attr}) ? Widened(*entry.value)
+                                                                                    : *entry.value);
+    }
+    // A whole number taken as a double is not a change of it: what the repository was given is
+    // kept apart, so that saves compare with the double rather than with the file's number.
+    if (!user.widened.empty()) {
+      auto w = user.widened.lower_bound({iKind, key.second, std::string()});
+      if (w != user.widened.end() && std::get<0>(*w) == iKind && std::get<1>(*w) == key.second)
+        baseline[key] = ioRepo.UserValues();
     }
     ioRepo.ForgetWrites(holdsGiven);
-    const auto& admins = admin.doc.Of(iKind);
+    const auto& admins = policy.doc.Of(iKind); // what can be used of every administrator's file
     if (auto it = admins.find(ioRepo.GetName()); it != admins.end())
-      for (const auto& [attr, entry] : it->second) {
-        if (!admin.unusable.count({iKind, ioRepo.GetName(), attr})) ApplyAdmin(ioRepo, attr, entry);
-        else if (entry.locked) ApplyAdmin(ioRepo, attr, ZEPAppAttrEntry{std::nullopt, true, entry.by});
-      }
+      for (const auto& [attr, entry] : it->second)
+        ApplyAdmin(ioRepo, attr, entry, policy.From(iKind, ioRepo.GetName(), attr));
   }
 
-  void ApplyAdmin(ZEPSysSettingRepository& ioRepo, const std::string& iAttr, const ZEPAppAttrEntry& iEntry) {
+  void ApplyAdmin(ZEPSysSettingRepository& ioRepo, const std::string& iAttr, const ZEPAppAttrEntry& iEntry,
+                  const std::string* iFrom = nullptr) {
     if (iEntry.value) ioRepo.SetDefault(iAttr, *iEntry.value);
-    ioRepo.SetLock(iAttr, iEntry.locked, iEntry.locked ? LockText(iEntry.by) : std::string());
+    ioRepo.SetLock(iAttr, iEntry.locked, iEntry.locked ? LockText(iEntry.by, iFrom) : std::string());
   }
 
   ZEPSysSettingRepository* Bind(ZEPAppRepoKind iKind, const std::string& iName, bool iForceApply) {
@@ -418,8 +526,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
 
   // Writes are refused while the administrator's file cannot be trusted.
   bool AdminTrusted() {
-    if (!admin.fault) return true;
-    Fail("nothing is written while the administrator's file cannot be read (" + admin.fault->Text() +
+    const ZEPAppFileError* fault = PolicyFault();
+    if (!fault) return true;
+    Fail("nothing is written while the administrator's file cannot be read (" + fault->Text() +
          "): its locks would not be sure to hold; have it corrected");
     return false;
   }
@@ -693,6 +802,21 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     if (admin.fault)
       return Fail(admin.path + " is not changed because it could not be read (" + admin.fault->Text() +
                   "); correct it first");
+    if (const ZEPAppFileError* fault = PolicyFault())
+      return Fail(admin.path + " is not changed while a drop-in policy file holds a fault (" + fault->Text() +
+                  "); correct it first");
+    // A lock a drop-in holds is changed in that file, which this command does not write.
+    for (const ZEPAppAdminEdit& e : iEdits)
+      if (e.action == ZEPAppAdminAction::Unlock || e.action == ZEPAppAdminAction::RemoveDefault)
+        for (const File& f : dropins) {
+          const auto& repos = f.doc.Of(e.kind);
+          auto repo = repos.find(e.repository);
+          if (repo == repos.end()) continue;
+          auto entry = repo->second.find(e.attribute);
+          if (entry != repo->second.end() && entry->second.locked)
+            return Fail(e.attribute + " is locked in the drop-in policy file " + f.path +
+                        ": change or remove it there");
+        }
     std::vector<ZEPSysSettingRepository*> repos;
     for (const ZEPAppAdminEdit& e : iEdits) repos.push_back(Bind(e.kind, e.repository, false));
     ZEPAppFileLock lock;
@@ -717,8 +841,19 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       if (entries.empty()) next.Of(e.kind).erase(e.repository);
     }
     if (applied.empty()) return 1;
+    ZEPAppPolicy merged;
+    if (std::vector<ZEPAppFileError> conflicts = MergeFiles(next, merged); !conflicts.empty())
+      return Fail(conflicts.front().Text());
     if (long rc = Write(admin, std::move(next), true); FAILED(rc)) return rc;
-    for (const auto& [i, entry] : applied) ApplyAdmin(*repos[i], iEdits[i].attribute, entry);
+    policy = std::move(merged);
+    for (const auto& [i, entry] : applied) {
+      const ZEPAppAdminEdit& e = iEdits[i];
+      const ZEPAppAttrEntry* now = nullptr;
+      const auto& merged = policy.doc.Of(e.kind);
+      if (auto repo = merged.find(e.repository); repo != merged.end())
+        if (auto it = repo->second.find(e.attribute); it != repo->second.end()) now = &it->second;
+      ApplyAdmin(*repos[i], e.attribute, now ? *now : entry, policy.From(e.kind, e.repository, e.attribute));
+    }
     return S_OK;
   }
 
@@ -792,12 +927,13 @@ long ZEPAppSettingsFile::Load(const std::string& iUserPath, const std::string& i
   d.adminWhere = iAdminPath.empty() ? "" : fs::absolute(iAdminPath, ec).lexically_normal().string();
   if (d.adminWhere.empty()) d.adminWhere = iAdminPath;
   d.LoadFile(d.admin, true);
+  d.LoadPolicy();
   d.LoadFile(d.user, false);
 
   std::set<Impl::RepoKey> names = d.bound;
   for (ZEPAppRepoKind kind : {ZEPAppRepoKind::Setting, ZEPAppRepoKind::Preference})
   {
-    for (const auto& repo : d.admin.doc.Of(kind)) names.emplace(kind, repo.first);
+    for (const auto& repo : d.policy.doc.Of(kind)) names.emplace(kind, repo.first);
     if (d.user.parsed)
       for (const auto& repo : d.user.doc.Of(kind)) names.emplace(kind, repo.first);
     else
@@ -811,9 +947,7 @@ long ZEPAppSettingsFile::Load(const std::string& iUserPath, const std::string& i
 
 const std::vector<ZEPAppFileError>& ZEPAppSettingsFile::LoadErrors() const { return _pImpl->loadErrors; }
 const std::vector<ZEPAppFileError>& ZEPAppSettingsFile::LoadWarnings() const { return _pImpl->loadWarnings; }
-const ZEPAppFileError* ZEPAppSettingsFile::AdminFault() const {
-  return _pImpl->admin.fault ? &*_pImpl->admin.fault : nullptr;
-}
+const ZEPAppFileError* ZEPAppSettingsFile::AdminFault() const { return _pImpl->PolicyFault(); }
 
 ZEPSysSettingRepository* ZEPAppSettingsFile::OpenSettings(const std::string& iName) {
   return _pImpl->Bind(ZEPAppRepoKind::Setting, iName, false);
@@ -865,7 +999,56 @@ long ZEPAppSettingsFile::RemoveAdminDefault(const std::string& iRepository, cons
 
 long ZEPAppSettingsFile::Administer(const std::vector<ZEPAppAdminEdit>& iEdits) { return _pImpl->EditAdmin(iEdits); }
 
-const ZEPAppSettingsDoc& ZEPAppSettingsFile::AdminDoc() const { return _pImpl->admin.doc; }
+const ZEPAppSettingsDoc& ZEPAppSettingsFile::AdminDoc() const { return _pImpl->policy.doc; }
+
+std::string ZEPAppSettingsFile::AdminSource(const std::string& iRepository, const std::string& iAttribute,
+                                            ZEPAppRepoKind iKind) const {
+  const std::string* from = _pImpl->policy.From(iKind, iRepository, iAttribute);
+  return from ? *from : std::string();
+}
+
+std::vector<ZEPAppFileError> ZEPAppSettingsFile::CheckFiles(const std::vector<std::string>& iPaths, bool iAdmin) const {
+  Impl probe; // files of its own: nothing of this store's is touched
+  probe.rules = _pImpl->rules;
+  probe.ruled = _pImpl->ruled;
+  std::vector<Impl::File> files(iPaths.size());
+  std::vector<ZEPAppFileError> faults;
+  std::vector<ZEPAppPolicyFile> parts;
+  for (std::size_t i = 0; i < iPaths.size(); ++i) {
+    Impl::File& f = files[i];
+    f.path = iPaths[i];
+    std::vector<ZEPAppFileError> found;
+    const bool read = probe.ReadInto(f, iAdmin, found);
+    if (read && !f.onDisk) found.push_back({f.path, 0, 0, "no such file", true});
+    if (!f.onDisk || (!found.empty() && found.front().unreadable)) {
+      faults.insert(faults.end(), found.begin(), found.end());
+      continue;
+    }
+    // The well-formed entries of a file with faults of form are checked too: every fault is said.
+    if (!read) ParseSettingsText(f.bytes, f.path, iAdmin, f.doc);
+    std::vector<ZEPAppFileError> values = probe.CheckValues(f, iAdmin, f.doc);
+    if (iAdmin && read && values.empty()) parts.push_back(Impl::PolicyPart(f, f.doc));
+    found.insert(found.end(), values.begin(), values.end());
+    std::stable_sort(found.begin(), found.end(), [](const ZEPAppFileError& a, const ZEPAppFileError& b) {
+      return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+    });
+    faults.insert(faults.end(), found.begin(), found.end());
+  }
+  if (iAdmin) {
+    std::vector<const ZEPAppPolicyFile*> order;
+    for (const ZEPAppPolicyFile& p : parts) order.push_back(&p);
+    ZEPAppPolicy merged;
+    std::vector<ZEPAppFileError> conflicts = MergePolicy(order, merged);
+    faults.insert(faults.end(), conflicts.begin(), conflicts.end());
+  }
+  return faults;
+}
+
+std::vector<std::string> ZEPAppSettingsFile::DropInPaths() const {
+  std::vector<std::string> paths;
+  for (const Impl::File& f : _pImpl->dropins) paths.push_back(f.path);
+  return paths;
+}
 
 std::optional<ZEPAppValue> ZEPAppSettingsFile::UserFileValue(const std::string& iRepository, const std::string& iAttribute,
                                                              ZEPAppRepoKind iKind) const {
@@ -880,12 +1063,11 @@ std::optional<ZEPAppValue> ZEPAppSettingsFile::UserFileValue(const std::string& 
 bool ZEPAppSettingsFile::AdminValueApplies(const std::string& iRepository, const std::string& iAttribute,
                                            ZEPAppRepoKind iKind) const {
   const Impl& d = *_pImpl;
-  const auto& repos = d.admin.doc.Of(iKind);
+  const auto& repos = d.policy.doc.Of(iKind);
   const auto repo = repos.find(iRepository);
   if (repo == repos.end()) return false;
   const auto entry = repo->second.find(iAttribute);
-  return entry != repo->second.end() && entry->second.value &&
-         !d.admin.unusable.count({iKind, iRepository, iAttribute});
+  return entry != repo->second.end() && entry->second.value.has_value();
 }
 
 long ZEPAppSettingsFile::Reset(const std::string& iRepository, const std::string& iAttribute, ZEPAppRepoKind iKind) {

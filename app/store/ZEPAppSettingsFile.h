@@ -132,8 +132,23 @@ public:
   // kAdminLockedRefusal for a default set or removed on a locked attribute. A file or folder
   // it creates is readable by everyone (0644, 0755) whatever the umask: users read it.
   long Administer(const std::vector<ZEPAppAdminEdit>& iEdits);
-  // The administrator's file as last read or written.
+  // What the administrator's files say together, as last read or written: the administrator's
+  // file, then the drop-in policy files of the admin.d/ folder beside it in name order (later
+  // files win for defaults; a lock in any file holds). Only what can be used is there (an
+  // entry with a fault keeps its lock without a value).
   const ZEPAppSettingsDoc& AdminDoc() const;
+  // The file an entry of AdminDoc comes from (the one that locks it, else the last giving it a
+  // default); empty when none gives it anything.
+  std::string AdminSource(const std::string& iRepository, const std::string& iAttribute,
+                          ZEPAppRepoKind iKind = ZEPAppRepoKind::Setting) const;
+  // The drop-in policy files read with the administrator's file, in the order they apply.
+  std::vector<std::string> DropInPaths() const;
+  // Reads the files and answers every fault they hold (syntax, format, kinds, counts and limits
+  // of the rules, unknown attributes; for administrator's files taken together, two locking one
+  // setting at different values), writing nothing and binding no repository. iAdmin: the
+  // files are administrator's files (locks allowed), in the order they apply; else user's. A
+  // file that does not exist is a fault.
+  std::vector<ZEPAppFileError> CheckFiles(const std::vector<std::string>& iPaths, bool iAdmin) const;
   // What the user's file holds for an attribute, as last read or written, whether it is used
   // or not (a value of the wrong kind, outside the limits, under a lock); none when it holds none.
   std::optional<ZEPAppValue> UserFileValue(const std::string& iRepository, const std::string& iAttribute,

@@ -1,5 +1,6 @@
 #include "ZEPAppServe.h"
 
+#include "ZEPAppAdminFiles.h"
 #include "ZEPAppRender.h"
 #include "ZEPAppSession.h"
 #include "ZEPAppInfo.h"
@@ -207,7 +208,13 @@ ZEPAppRanges RangesField(const nlohmann::json& iBody) {
 } // namespace
 
 std::string SettingsStamp(const ZEPAppSettingsPaths& iPaths) {
-  return FileStamp(iPaths.user) + "|" + FileStamp(iPaths.admin);
+  std::string stamp = FileStamp(iPaths.user) + "|" + FileStamp(iPaths.admin);
+  // A drop-in policy file added, changed or removed shows too.
+  std::vector<std::string> dropins;
+  std::string error;
+  if (!iPaths.admin.empty() && !DropInFiles(iPaths.admin, dropins, error)) stamp += "|" + error;
+  for (const std::string& path : dropins) stamp += "|" + path + "=" + FileStamp(path);
+  return stamp;
 }
 
 // ---- the server ----------------------------------------------------------------------------------
