@@ -9,7 +9,6 @@
 #include "ZEPAppSettingsFile.h"
 #include "ZEPAppSettingsRules.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -258,14 +257,10 @@ TEST_F(AppDescription, StoredEffectiveAndOriginFollowTheFiles) {
     EXPECT_TRUE(std::regex_search(shown, std::regex(line))) << line << "\n" << shown;
 
   // The live dialog describes every control as the command line does.
-  ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
-  std::string error;
-  ASSERT_TRUE(server.Start(0, error)) << error;
-  httplib::Client client("127.0.0.1", server.Port());
-  client.set_default_headers({{"X-Token", server.Token()}});
-  const httplib::Result r = client.Post("/api/state", "{}", "application/json");
-  ASSERT_TRUE(r && r->status == 200);
-  const J state = J::parse(r->body);
+  ZEPAppLive live(ZEPAppSettingsPaths{_user.string(), _admin.string()}, "", "");
+  const ZEPAppLiveAnswer r = live.Handle("POST", "/api/state", "{}");
+  ASSERT_EQ(r.status, 200);
+  const J state = J::parse(r.body);
   std::size_t compared = 0;
   for (const auto& page : state["pages"])
     for (const auto& c : page["controls"]) {

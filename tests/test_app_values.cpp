@@ -6,7 +6,6 @@
 #include "ZEPAppKeys.h"
 #include "ZEPAppServe.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -195,16 +194,11 @@ TEST_F(AppValues, AZeroGridSpacingIsRefusedBySetAsByALoadInTheShownUnit) {
 }
 
 TEST_F(AppValues, TheLiveDialogTakesTheLimitsAndNothingBeyond) {
-  ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
-  std::string error;
-  ASSERT_TRUE(server.Start(0, error)) << error;
-  httplib::Client client("127.0.0.1", server.Port());
-  client.set_default_headers({{"X-Token", server.Token()}});
+  ZEPAppLive live(ZEPAppSettingsPaths{_user.string(), _admin.string()}, "", "");
   auto change = [&](const std::string& iControl, const std::string& iValue, int iRange) {
     const nlohmann::json body = {
         {"page", "grid"}, {"control", iControl}, {"value", iValue}, {"ranges", {{"grid", iRange}}}};
-    httplib::Result r = client.Post("/api/change", body.dump(), "application/json");
-    return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+    return nlohmann::json::parse(live.Handle("POST", "/api/change", body.dump()).body, nullptr, false);
   };
   for (const auto& [value, range, ok] : {std::tuple<const char*, int, bool>{"10mm", 5, true},
                                          {"15mm", 5, false},
@@ -255,14 +249,10 @@ TEST_F(AppValues, RenderShowAndTheLiveDialogShowOneTextForEveryControlAndTakeItB
   nlohmann::json state;
   std::size_t tried = 0;
   {
-    ZEPAppServer server(ZEPAppSettingsPaths{_user.string(), _admin.string()});
-    std::string error;
-    ASSERT_TRUE(server.Start(0, error)) << error;
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_default_headers({{"X-Token", server.Token()}});
-    httplib::Result r = client.Post("/api/state", "{}", "application/json");
-    ASSERT_TRUE(r && r->status == 200);
-    state = nlohmann::json::parse(r->body);
+    ZEPAppLive live(ZEPAppSettingsPaths{_user.string(), _admin.string()}, "", "");
+    const ZEPAppLiveAnswer r = live.Handle("POST", "/api/state", "{}");
+    ASSERT_EQ(r.status, 200);
+    state = nlohmann::json::parse(r.body);
     // The live dialog takes back the text it shows, writing nothing: spinners and colours, the
     // texts a conversion could change.
     for (const auto& page : state["pages"])
@@ -272,9 +262,9 @@ TEST_F(AppValues, RenderShowAndTheLiveDialogShowOneTextForEveryControlAndTakeItB
           continue;
         const nlohmann::json body = {
             {"page", page["page"]}, {"control", c["control"]}, {"value", c["shown"]}};
-        httplib::Result answer = client.Post("/api/change", body.dump(), "application/json");
-        ASSERT_TRUE(answer && answer->status == 200);
-        const nlohmann::json j = nlohmann::json::parse(answer->body);
+        const ZEPAppLiveAnswer answer = live.Handle("POST", "/api/change", body.dump());
+        ASSERT_EQ(answer.status, 200);
+        const nlohmann::json j = nlohmann::json::parse(answer.body);
         EXPECT_TRUE(j["ok"]) << c["control"] << ": " << j["message"];
         EXPECT_EQ(ReadBytes(_user), before) << c["control"] << " " << c["shown"];
         ++tried;

@@ -3,6 +3,7 @@
 // once; the open page follows what other programs change in the settings files.
 #pragma once
 
+#include "ZEPAppLive.h"
 #include "ZEPAppSettingsFile.h"
 
 #include <nlohmann/json.hpp>
@@ -18,18 +19,9 @@ namespace zepapp {
 // The largest request body taken; a larger one is answered 413.
 inline constexpr std::size_t kServeMaxBody = 64 * 1024;
 
-// The scale range each page shows (page name to 1..5); a page left out shows the one it opens on.
-using ZEPAppRanges = std::map<std::string, int>;
-
 // The server. Every request needs the token (query parameter token, or header X-Token) and
-// a Host header naming 127.0.0.1; anything else is answered 403. It answers:
-//   GET  /             the dialog, as render draws it, with the script that makes it live
-//   GET  /api/stamp    {"stamp"}: changes whenever either settings file changes
-//   POST /api/state    {"ranges"?}  ->  the state of every page (StateJson)
-//   POST /api/change   {"page", "control", "value", "ranges"?}  ->  {"ok", "code", "message",
-//                      "page", "control", "state"}: the control operated as set does
-// Malformed bodies are answered 400 with {"error"}. Nothing else is served: no request reaches
-// the file system beyond the two settings files.
+// a Host header naming 127.0.0.1; anything else is answered 403. What it answers is ZEPAppLive's.
+// Nothing else is served: no request reaches the file system beyond the two settings files.
 class ZEPAppServer {
 public:
   // iPLMRepository: the PLM repository file the chooser lists, as --plm-repository gives it
@@ -55,10 +47,6 @@ private:
   struct Impl;
   std::unique_ptr<Impl> _pImpl;
 };
-
-// What identifies the current contents of both files (device, inode, size, modification and
-// change times): it differs as soon as either file is written, replaced, created or removed.
-std::string SettingsStamp(const ZEPAppSettingsPaths& iPaths);
 
 struct ZEPAppServeOptions {
   int port = 0;      // 0: a free port
