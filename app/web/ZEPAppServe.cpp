@@ -5,14 +5,28 @@
 #include "ZEPAppSession.h"
 #include "ZEPAppStandards.h"
 
-#include <httplib.h>
+// The HTTP library (Boost.Beast over Boost.Asio, header-only) is read by this file alone.
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
 
+#include <array>
+#include <cctype>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include <csignal>
@@ -26,134 +40,336 @@ extern char** environ;
 
 namespace zepapp {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
 namespace {
 
 const char* const kLoopback = "127.0.0.1";
+// A request line and its header fields; the token in the address is the longest part.
+constexpr std::size_t kHeaderLimit = 16 * 1024;
+// What is read of a refused request's remaining body before the connection is closed, so that
+// the client reads the refusal instead of a reset.
+constexpr std::size_t kDrainLimit = 1024 * 1024;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+// Fields a request carries once at most: with two, which one was checked would be a guess.
+const std::array<const char*, 5> kSingleFields = {"Host", "Content-Length", "Transfer-Encoding", "Origin", "X-Token"};
+// Sent with every answer.
+const std::array<std::pair<const char*, const char*>, 4> kSecurityHeaders = {{
+    {"X-Content-Type-Options", "nosniff"},
+    {"Cache-Control", "no-store"},
+    {"Referrer-Policy", "no-referrer"},
+    {"X-Frame-Options", "DENY"},
+}};
 
 // Compares in a time that does not depend on where the texts differ.
-bool SameSecret(const std::string& a, const std::string& b) {
+bool SameSecret(beast::string_view a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
   for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
 }
 
+std::string PercentDecoded(beast::string_view iText) {
+  std::string text;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    if (iText[i] == '%' && i + 2 < iText.size() && std::isxdigit(static_cast<unsigned char>(iText[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(iText[i + 2]))) {
+      text += static_cast<char>(std::stoi(std::string(iText.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      text += iText[i] == '+' ? ' ' : iText[i];
+    }
+  }
+  return text;
+}
+
+// The first value of the query parameter iName in a request target.
+std::optional<std::string> QueryValue(beast::string_view iTarget, beast::string_view iName) {
+  const std::size_t query = iTarget.find('?');
+  if (query == beast::string_view::npos) return std::nullopt;
+  beast::string_view rest = iTarget.substr(query + 1);
+  rest = rest.substr(0, rest.find('#'));
+  while (!rest.empty()) {
+    const beast::string_view pair = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    const std::size_t equal = pair.find('=');
+    if (PercentDecoded(pair.substr(0, equal)) == iName)
+      return equal == beast::string_view::npos ? std::string() : PercentDecoded(pair.substr(equal + 1));
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 // ---- the server ----------------------------------------------------------------------------------
+// One thread does every connection's input and output, each with its deadlines, so that slow or
+// idle clients cost a socket each and delay nobody; the requests themselves are worked on by
+// two more threads, so that a long save does not hold up the reading of other requests.
 struct ZEPAppServer::Impl {
+  struct Connection;
+
   ZEPAppSettingsPaths paths;
+  ZEPAppServeTimes times;
   std::string token = NewSecret();
   std::unique_ptr<ZEPAppLive> live;
-  httplib::Server http;
-  std::thread thread;
   std::atomic<int> port{0};
-  std::atomic<bool> running{false};
-  // Held while a request is worked on, so that stopping lets a save finish.
-  std::mutex work;
+  std::atomic<bool> running{false}, stopping{false};
+  // The open connections, closed when the server stops. Declared before the threads and the
+  // I/O context, so that it outlives the connections they may still hold.
+  std::mutex connectionsMutex;
+  std::set<Connection*> connections;
+  asio::io_context io{1};
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  std::optional<tcp::acceptor> acceptor;
+  asio::steady_timer acceptAgain{io};
+  std::optional<asio::thread_pool> workers;
+  std::thread thread;
 
-  bool Allowed(const httplib::Request& iRequest, std::string& oWhy) const {
-    const std::string host = iRequest.get_header_value("Host");
-    if (host != kLoopback && host != std::string(kLoopback) + ":" + std::to_string(port.load())) {
-      oWhy = "this server answers requests for " + std::string(kLoopback) + " only";
-      return false;
-    }
-    std::string given = iRequest.get_param_value("token");
-    if (given.empty()) given = iRequest.get_header_value("X-Token");
-    if (!SameSecret(given, token)) {
-      oWhy = "the token is missing or wrong: open the address that drafting-options serve printed";
-      return false;
-    }
-    return true;
+  std::string Origin() const { return std::string("http://") + kLoopback + ":" + std::to_string(port.load()); }
+
+  // Why the request is refused (403), or nothing.
+  std::string Refusal(const http::request_header<>& iRequest) const {
+    const beast::string_view host = iRequest[http::field::host];
+    if (host != kLoopback && host != std::string(kLoopback) + ":" + std::to_string(port.load()))
+      return "this server answers requests for " + std::string(kLoopback) + " only";
+    // A page of another site may send to this address what a form can, the token too if it
+    // learnt it: the browser names that page in Origin.
+    if (const auto origin = iRequest.find(http::field::origin);
+        origin != iRequest.end() && origin->value() != Origin())
+      return "requests from other pages than the dialog's own (" + Origin() + ") are refused";
+    const std::optional<std::string> given = QueryValue(iRequest.target(), "token");
+    if (!SameSecret(given && !given->empty() ? beast::string_view(*given) : iRequest["X-Token"], token))
+      return "the token is missing or wrong: open the address that drafting-options serve printed";
+    return std::string();
   }
 
-  void Serve(const httplib::Request& req, httplib::Response& res) {
-    ZEPAppLiveAnswer answer;
-    {
-      std::lock_guard<std::mutex> lock(work);
-      answer = live->Handle(req.method, req.path, req.body);
-    }
-    res.status = answer.status;
-    for (const auto& [name, value] : answer.headers) res.set_header(name, value);
-    res.set_content(std::move(answer.body), answer.type);
+  void Accept();
+  void CloseAll();
+};
+
+struct ZEPAppServer::Impl::Connection : std::enable_shared_from_this<Connection> {
+  Impl& server;
+  beast::tcp_stream stream;
+  beast::flat_buffer buffer{kHeaderLimit + kServeMaxBody};
+  std::optional<http::request_parser<http::string_body>> parser;
+  http::response<http::string_body> answer;
+  bool working = false; // a request taken: its answer is given even when the server stops
+
+  Connection(Impl& iServer, tcp::socket iSocket) : server(iServer), stream(std::move(iSocket)) {
+    beast::error_code ec;
+    stream.socket().set_option(tcp::no_delay(true), ec); // small answers, sent at once
+    std::lock_guard<std::mutex> lock(server.connectionsMutex);
+    server.connections.insert(this);
+  }
+  ~Connection() {
+    std::lock_guard<std::mutex> lock(server.connectionsMutex);
+    server.connections.erase(this);
   }
 
-  void Routes() {
-    http.set_payload_max_length(kServeMaxBody);
-    // The library's own socket options add SO_REUSEPORT, with which a second program of the
-    // same user binds the very port this one listens on and takes part of its requests.
-    http.set_socket_options([](socket_t iSocket) {
-      const int yes = 1;
-      setsockopt(iSocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  // The next request: a connection that sends nothing for the idle time is let go; once its
+  // first bytes are there, the whole header must follow within the request time, however
+  // slowly it trickles in.
+  void Next() {
+    if (server.stopping) return Close();
+    if (buffer.size() > 0) return ReadHeader();
+    stream.expires_after(server.times.idle);
+    stream.async_read_some(buffer.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+      if (ec) return self->Close();
+      self->buffer.commit(n);
+      self->ReadHeader();
     });
-    // An idle connection the browser keeps open holds a thread until this runs out, and the
-    // server's end waits for every thread: one second, still more than the page's polling.
-    http.set_keep_alive_timeout(1);
-    http.set_read_timeout(2); // a request on the loopback arrives at once
-    http.set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                              {"Cache-Control", "no-store"},
-                              {"Referrer-Policy", "no-referrer"},
-                              {"X-Frame-Options", "DENY"}});
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      std::string why;
-      if (Allowed(req, why)) {
-        // The library would compress with gzip or Brotli when the browser offers them: on the
-        // loopback that costs more time than it saves (a state: 20 ms plain, 60 ms with gzip,
-        // 600 ms with Brotli at the library's fixed quality). Answers go uncompressed.
-        auto& headers = const_cast<httplib::Request&>(req).headers; // the library's own request object
-        for (auto at = headers.find("Accept-Encoding"); at != headers.end(); at = headers.find("Accept-Encoding"))
-          headers.erase(at);
-        return httplib::Server::HandlerResponse::Unhandled;
-      }
-      res.status = 403;
-      res.set_content(why + "\n", "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
+  }
+  void ReadHeader() {
+    parser.emplace();
+    parser->header_limit(kHeaderLimit);
+    parser->body_limit(kServeMaxBody); // counted over the chunks of a chunked body too
+    stream.expires_after(server.times.request);
+    http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->Failed(ec);
+      self->HeaderRead();
     });
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-      if (!res.body.empty()) return;
-      std::string text = "the request could not be served";
-      if (res.status == 413) text = "the request body is larger than " + std::to_string(kServeMaxBody / 1024) + " KiB";
-      if (res.status == 400) text = "the request is malformed";
-      res.set_content(nlohmann::json({{"error", text}}).dump(), "application/json");
+  }
+  void HeaderRead() {
+    const http::request_header<>& request = parser->get();
+    for (const char* field : kSingleFields)
+      if (request.count(field) > 1) return Refuse(http::status::bad_request, std::string("the request repeats ") + field);
+    if (request.count(http::field::transfer_encoding) && !parser->chunked())
+      return Refuse(http::status::bad_request, "the only transfer coding taken is chunked");
+    if (beast::iequals(request[http::field::expect], "100-continue")) {
+      static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+      return asio::async_write(stream, asio::buffer(kContinue, sizeof kContinue - 1),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (ec) return self->Close();
+                                 self->ReadBody();
+                               });
+    }
+    ReadBody();
+  }
+  void ReadBody() {
+    http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->Failed(ec);
+      self->Work();
     });
-    // Every path and method goes to the dialog's requests, which answer 404 and 405 themselves.
-    const auto serve = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
-    http.Get(".*", serve);
-    http.Post(".*", serve);
-    http.Put(".*", serve);
-    http.Patch(".*", serve);
-    http.Delete(".*", serve);
+  }
+  // A request that could not be read: answered when it was malformed, else let go.
+  void Failed(beast::error_code ec) {
+    if (ec == http::error::body_limit)
+      return Refuse(http::status::payload_too_large,
+                    "the request body is larger than " + std::to_string(kServeMaxBody / 1024) + " KiB");
+    if (ec == http::error::header_limit)
+      return Refuse(http::status::request_header_fields_too_large, "the request's header is too large");
+    if (ec.category() == http::make_error_code(http::error::bad_method).category() && ec != http::error::end_of_stream &&
+        ec != http::error::partial_message)
+      return Refuse(http::status::bad_request, "the request is malformed");
+    Close(); // gone, timed out, or reset
+  }
+
+  void Work() {
+    if (server.stopping) return Close();
+    const http::request<http::string_body>& request = parser->get();
+    if (std::string why = server.Refusal(request); !why.empty()) {
+      ZEPAppLiveAnswer refused;
+      refused.status = 403;
+      refused.type = "text/plain; charset=utf-8";
+      refused.body = why + "\n";
+      return Answer(std::move(refused));
+    }
+    const beast::string_view target = request.target();
+    working = true;
+    asio::post(*server.workers, [self = shared_from_this(), method = std::string(request.method_string()),
+                                 path = std::string(target.substr(0, target.find('?'))),
+                                 body = std::move(parser->get().body())]() mutable {
+      ZEPAppLiveAnswer answer = self->server.live->Handle(method, path, body);
+      Impl& server = self->server;
+      asio::post(server.io, [self = std::move(self), answer = std::move(answer)]() mutable {
+        self->Answer(std::move(answer));
+      });
+    });
+  }
+
+  void Answer(ZEPAppLiveAnswer iAnswer, bool iKeepAlive = true) {
+    const http::request<http::string_body>& request = parser->get();
+    answer = {};
+    answer.version(request.version());
+    answer.result(static_cast<unsigned>(iAnswer.status));
+    for (const auto& [field, value] : kSecurityHeaders) answer.set(field, value);
+    answer.set(http::field::content_type, iAnswer.type);
+    for (const auto& [name, value] : iAnswer.headers) answer.set(name, value);
+    const bool keep = iKeepAlive && request.keep_alive() && !server.stopping;
+    answer.keep_alive(keep);
+    const std::size_t length = iAnswer.body.size();
+    if (request.method() != http::verb::head) answer.body() = std::move(iAnswer.body);
+    answer.content_length(length);
+    stream.expires_after(server.times.answer);
+    http::async_write(stream, answer, [self = shared_from_this(), keep](beast::error_code ec, std::size_t) {
+      self->working = false;
+      if (ec) return self->Close();
+      if (!keep) return self->Linger();
+      self->Next();
+    });
+  }
+  // A refusal of a request that cannot be read to its end: answered, and the connection closed.
+  void Refuse(http::status iStatus, const std::string& iWhy) {
+    ZEPAppLiveAnswer refused;
+    refused.status = static_cast<int>(iStatus);
+    refused.body = nlohmann::json({{"error", iWhy}}).dump();
+    Answer(std::move(refused), false);
+  }
+  // Ends the connection once the answer is sent: what the client still sends is read and
+  // dropped for a moment (a bounded amount), so that it sees the answer rather than a reset.
+  void Linger() {
+    beast::error_code ec;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream.expires_after(kDrainTime);
+    Drain(0);
+  }
+  void Drain(std::size_t iDrained) {
+    buffer.clear();
+    stream.async_read_some(buffer.prepare(16384), [self = shared_from_this(), iDrained](beast::error_code ec, std::size_t n) {
+      if (ec || iDrained + n > kDrainLimit || self->server.stopping) return self->Close();
+      self->Drain(iDrained + n);
+    });
+  }
+  void Close() {
+    beast::error_code ec;
+    stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+    stream.close();
   }
 };
 
-ZEPAppServer::ZEPAppServer(ZEPAppSettingsPaths iPaths, const std::string& iPLMRepository)
+void ZEPAppServer::Impl::Accept() {
+  acceptor->async_accept(io, [this](beast::error_code ec, tcp::socket iSocket) {
+    if (stopping) return;
+    if (!ec) {
+      std::make_shared<Connection>(*this, std::move(iSocket))->Next();
+      return Accept();
+    }
+    // Out of descriptors, most likely: the open connections' deadlines free some.
+    acceptAgain.expires_after(std::chrono::milliseconds(100));
+    acceptAgain.async_wait([this](beast::error_code iCancelled) {
+      if (!iCancelled && !stopping) Accept();
+    });
+  });
+}
+
+// Stops listening and closes every connection but those whose request is being worked on:
+// they close once their answer is sent.
+void ZEPAppServer::Impl::CloseAll() {
+  beast::error_code ec;
+  acceptor->close(ec);
+  acceptAgain.cancel();
+  std::lock_guard<std::mutex> lock(connectionsMutex);
+  for (Connection* c : connections)
+    if (!c->working) c->Close();
+}
+
+ZEPAppServer::ZEPAppServer(ZEPAppSettingsPaths iPaths, const std::string& iPLMRepository, ZEPAppServeTimes iTimes)
     : _pImpl(std::make_unique<Impl>()) {
   _pImpl->paths = iPaths;
+  _pImpl->times = iTimes;
   _pImpl->live = std::make_unique<ZEPAppLive>(std::move(iPaths), iPLMRepository, _pImpl->token);
-  _pImpl->Routes();
 }
 
 ZEPAppServer::~ZEPAppServer() { Stop(); }
 
 bool ZEPAppServer::Start(int iPort, std::string& oError) {
   Impl& s = *_pImpl;
-  if (s.running) return true;
+  if (s.thread.joinable()) return true;
   if (iPort < 0 || iPort > 65535) {
     oError = "the port must be from 1 to 65535 (0: a free one)";
     return false;
   }
-  errno = 0;
-  const int port = iPort == 0 ? s.http.bind_to_any_port(kLoopback)
-                              : (s.http.bind_to_port(kLoopback, iPort) ? iPort : -1);
-  if (port <= 0) {
-    oError = std::string("cannot listen on ") + kLoopback + ":" + std::to_string(iPort) +
-             (errno ? std::string(": ") + std::strerror(errno) : std::string());
+  beast::error_code ec;
+  tcp::acceptor& acceptor = s.acceptor.emplace(s.io);
+  const tcp::endpoint endpoint(asio::ip::make_address_v4(kLoopback), static_cast<unsigned short>(iPort));
+  // SO_REUSEADDR only: with SO_REUSEPORT a second program of the same user could bind the very
+  // port this one listens on and take part of its requests.
+  acceptor.open(endpoint.protocol(), ec);
+  if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (!ec) s.port = acceptor.local_endpoint(ec).port();
+  if (ec) {
+    oError = std::string("cannot listen on ") + kLoopback + ":" + std::to_string(iPort) + ": " + ec.message();
+    s.acceptor.reset();
     return false;
   }
-  s.port = port;
+  s.keepRunning.emplace(s.io.get_executor());
+  s.workers.emplace(2);
   s.running = true;
+  s.Accept();
   s.thread = std::thread([&s] {
-    s.http.listen_after_bind();
+    for (;;) {
+      try {
+        s.io.run();
+        break;
+      } catch (const std::exception&) {
+        // a connection's handler failed (out of memory): that connection is lost, not the server
+      }
+    }
     s.running = false;
   });
   return true;
@@ -162,12 +378,11 @@ bool ZEPAppServer::Start(int iPort, std::string& oError) {
 void ZEPAppServer::Stop() {
   Impl& s = *_pImpl;
   if (!s.thread.joinable()) return;
-  {
-    // Lets the change being worked on finish before the server goes down.
-    std::lock_guard<std::mutex> lock(s.work);
-    s.http.stop();
-  }
-  s.thread.join(); // the pool's threads end with their requests
+  s.stopping = true;
+  asio::post(s.io, [&s] { s.CloseAll(); });
+  s.workers->join();     // the requests being worked on finish: a save is never cut short
+  s.keepRunning.reset(); // the I/O thread ends once their answers are sent
+  s.thread.join();
   s.running = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -19,20 +20,32 @@ namespace zepapp {
 // The largest request body taken; a larger one is answered 413.
 inline constexpr std::size_t kServeMaxBody = 64 * 1024;
 
+// How long the server waits on a client before letting its connection go.
+struct ZEPAppServeTimes {
+  std::chrono::milliseconds idle{2000};     // for a connection's next request to begin
+  std::chrono::milliseconds request{5000};  // for a begun request's header and body, in all
+  std::chrono::milliseconds answer{10000};  // for the client to take an answer
+};
+
 // The server. Every request needs the token (query parameter token, or header X-Token) and
-// a Host header naming 127.0.0.1; anything else is answered 403. What it answers is ZEPAppLive's.
-// Nothing else is served: no request reaches the file system beyond the two settings files.
+// a Host header naming 127.0.0.1; a request with an Origin header other than the page's own
+// (http://127.0.0.1:PORT) is refused too: all answered 403. A request repeating Host,
+// Content-Length, Transfer-Encoding, Origin or X-Token, or framing its body both ways, is
+// answered 400; a body over kServeMaxBody 413, however it is framed. What it answers is
+// ZEPAppLive's. Nothing else is served: no request reaches the file system beyond the two
+// settings files.
 class ZEPAppServer {
 public:
   // iPLMRepository: the PLM repository file the chooser lists, as --plm-repository gives it
   // (empty: the environment's or the shipped one).
-  explicit ZEPAppServer(ZEPAppSettingsPaths iPaths, const std::string& iPLMRepository = "");
+  explicit ZEPAppServer(ZEPAppSettingsPaths iPaths, const std::string& iPLMRepository = "",
+                        ZEPAppServeTimes iTimes = {});
   ~ZEPAppServer(); // stops
   ZEPAppServer(const ZEPAppServer&) = delete;
   ZEPAppServer& operator=(const ZEPAppServer&) = delete;
 
-  // Listens on 127.0.0.1:iPort (0: a free port) and serves on threads of its own. False with
-  // oError when the port cannot be had.
+  // Listens on 127.0.0.1:iPort (0: a free port) and serves on threads of its own (they start
+  // with the signal mask of the caller). False with oError when the port cannot be had.
   bool Start(int iPort, std::string& oError);
   // Stops listening, lets the requests being worked on finish (a save is never cut short)
   // and returns once every thread of the server has ended.
