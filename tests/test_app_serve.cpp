@@ -376,7 +376,7 @@ TEST_F(ServeTest, SlowAndIdleClientsDelayNobody) {
   // 16 sending a header line now and then, 64 silent, 176 stopped within their request line.
   std::vector<LoopbackConnection> slow;
   for (int i = 0; i < 256; ++i) {
-    slow.emplace_back(port);
+    slow.emplace_back(port, 5);
     ASSERT_TRUE(slow.back().Open());
     if (i < 16) slow.back().Send("GET /api/stamp HTTP/1.1\r\nX-Line: 0\r\n");
     else if (i >= 80) slow.back().Send("GET /api/st");
