@@ -134,8 +134,6 @@ public:
     return answer;
   }
 
-  int Fd() const { return _fd; }
-
 private:
   bool Fill() {
     char buffer[16384];
