@@ -392,7 +392,7 @@ struct ZEPQtPeers::Impl {
     }
     case Kind::Editor: {
       auto* edit = new QLineEdit(qparent);
-      edit->setMinimumWidth(140);
+      edit->setMinimumWidth(240); // a folder or a ratio reads whole
       QObject::connect(edit, &QLineEdit::editingFinished, &context, [this, w, serial, edit] {
         if (!ZEPCommand::IsLive(w, serial)) return;
         const std::string text = edit->text().toStdString();

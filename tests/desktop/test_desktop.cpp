@@ -49,6 +49,7 @@ struct PageKind {
   const char* name;
   std::function<ZEPDialog*(HookScript&, ZEPDialog*)> open;
 };
+void PrintTo(const PageKind& iPage, std::ostream* oOut) { *oOut << iPage.name; }
 const PageKind kPages[] = {
     {"grid", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGridPage>(s, p); }},
     {"general", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGalPage>(s, p); }},
@@ -324,8 +325,11 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
 
 } // namespace
 
+// --zep-strict: on the strict host.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--zep-strict") setenv("ZEP_HOST_STRICT", "1", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
