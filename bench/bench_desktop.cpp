@@ -28,17 +28,36 @@ void BM_DesktopAllPagesBuildInitializeWithQtWidgets(benchmark::State& state) {
     auto window = std::make_unique<QWidget>();
     for (const zepapp::ZEPAppPage& page : zepapp::AppPages())
       benchmark::DoNotOptimize(peers.Attach(page.open(root.get()), new QWidget(window.get())));
+    QApplication::sendPostedEvents(); // what the event loop does next with the new widgets
     widgets = peers.PeerCount();
     state.PauseTiming();
     root.reset();
     window.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::sendPostedEvents();
     state.ResumeTiming();
   }
   state.counters["pages"] = static_cast<double>(zepapp::AppPages().size());
   state.counters["widgets"] = widgets;
 }
 BENCHMARK(BM_DesktopAllPagesBuildInitializeWithQtWidgets)->Unit(benchmark::kMillisecond);
+
+// The same pages without Qt widgets: what the peers add is the difference.
+void BM_DesktopAllPagesBuildInitializeWithoutQt(benchmark::State& state) {
+  zepapp::ZEPAppSession session;
+  zepapp::ZEPAppSessionOptions options;
+  options.settings = "/nonexistent/drafting-options-bench/settings.json";
+  options.admin = "/nonexistent/drafting-options-bench/admin.json";
+  std::vector<zepapp::ZEPAppReport> report;
+  session.Start(options, false, report);
+  for (auto _ : state) {
+    auto root = std::make_unique<ZEPDlgWindow>(nullptr, "DraftingOptions", 0);
+    for (const zepapp::ZEPAppPage& page : zepapp::AppPages()) benchmark::DoNotOptimize(page.open(root.get()));
+    state.PauseTiming();
+    root.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DesktopAllPagesBuildInitializeWithoutQt)->Unit(benchmark::kMillisecond);
 
 // A refresh of every peer of every page (what follows each user action).
 void BM_DesktopRefreshAllPeers(benchmark::State& state) {

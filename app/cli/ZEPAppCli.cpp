@@ -64,7 +64,7 @@ int RunGui(const Request& r, std::ostream& err) {
       std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "drafting-options-gui";
   if (ec || ::access(program.c_str(), X_OK) != 0) {
     err << "error: the desktop dialog (" << program.string() << ") is not built: it needs Qt 6 Widgets. Install "
-        << "them (apt-get install qt6-base-dev), then build again (make run, or cmake --build build --target "
+        << "them (apt-get install qt6-base-dev), then build again (make test, or cmake --build build --target "
         << "drafting-options-gui).\n";
     return kExitFailure;
   }

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +78,18 @@ QPixmap Canvas(int iWidth, int iHeight) {
   return pixmap;
 }
 
+QIcon DrawEntryIcon(Family iFamily, int iNumber, const std::string& iLine);
+
+// Drawn once per entry: every line type combo shows the same seven pictures.
 QIcon EntryIcon(Family iFamily, int iNumber, const std::string& iLine) {
   if (iFamily == Family::Plain) return QIcon();
+  static std::map<std::tuple<Family, int, std::string>, QIcon> drawn;
+  auto [it, added] = drawn.try_emplace({iFamily, iNumber, iLine});
+  if (added) it->second = DrawEntryIcon(iFamily, iNumber, iLine);
+  return it->second;
+}
+
+QIcon DrawEntryIcon(Family iFamily, int iNumber, const std::string& iLine) {
   QPixmap pixmap = Canvas(iFamily == Family::Colour ? 16 : 40, 16);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
