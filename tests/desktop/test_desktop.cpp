@@ -275,6 +275,36 @@ TEST_P(DesktopGeoTest, SubDialogsAreWindowsAndTheirCloseNotifiesThePage) {
   ExpectMirrored();
 }
 
+class DesktopAnnotTest : public DesktopTest {};
+INSTANTIATE_TEST_SUITE_P(Annotation, DesktopAnnotTest, ::testing::Values(kPages[8]),
+                         [](const auto&) { return std::string("annotation"); });
+
+// The newer framework's dialogs (custom sort lists, legend table layout) open as windows; their
+// OK and their window's close button do what the driver's accept and reject do.
+TEST_P(DesktopAnnotTest, NewerFrameworkDialogsAreWindowsWithTheirButtons) {
+  for (const auto& [button, accept] : {std::pair{"pushTableSortCustomLists", true}, {"pushLegendTableLayout", false}}) {
+    QTest::mouseClick(_pPeers->PeerOf(ZEPDlgDriver::Find(_pQtPage, button)), Qt::LeftButton);
+    ZEPDlgDriver::Click(ZEPDlgDriver::Find(_pDriverPage, button));
+    const std::vector<ZEPVidFraWindow*> windows = ZEPVidFraWindow::Windows();
+    ASSERT_EQ(windows.size(), 2u) << button; // the Qt page's first
+    auto* qtDialog = ZEPSysDynamicCast<ZEPVidFraDialog>(windows[0]);
+    auto* window = qobject_cast<QDialog*>(_pPeers->PeerOf(qtDialog));
+    ASSERT_TRUE(window && window->isWindow() && window->isVisible()) << button;
+    if (accept) {
+      window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      ZEPDlgDriver::Accept(ZEPSysDynamicCast<ZEPVidFraDialog>(windows[1]));
+    } else {
+      window->close();
+      ZEPDlgDriver::Reject(ZEPSysDynamicCast<ZEPVidFraDialog>(windows[1]));
+    }
+    ZEPDlgDriver::Idle();
+    _pPeers->Refresh();
+    EXPECT_TRUE(ZEPVidFraWindow::Windows().empty()) << button;
+    EXPECT_EQ(_pPeers->PeerOf(qtDialog), nullptr);
+    EXPECT_EQ(_qtScript.Hooks(), _driverScript.Hooks()) << button;
+  }
+}
+
 // ---- the desktop dialog on files --------------------------------------------------------------
 std::string RunCommand(const std::string& iArgs) {
   return std::to_string(std::system((std::string(ZEP_APP_BINARY) + " " + iArgs + " >/dev/null 2>&1").c_str()));
