@@ -50,6 +50,7 @@ ZEPAppGuiWindow::ZEPAppGuiWindow(const ZEPAppSessionOptions& iOptions, QWidget* 
   layout->addWidget(_pTabs, 1);
   setCentralWidget(central);
   _peers.SetActionListener([this](ZEPDialog* iWidget) { Changed(iWidget); });
+  _peers.SetTextEntry([this](ZEPDialog* iEditor, const std::string& iText) { EnterText(iEditor, iText); });
   QObject::connect(_pTabs, &QTabWidget::currentChanged, this, [this](int iIndex) { TabShown(iIndex); });
   Start();
   _pPoll = new QTimer(this);
@@ -159,6 +160,25 @@ void ZEPAppGuiWindow::Changed(ZEPDialog*) {
   const int current = _pTabs->currentIndex();
   for (std::size_t i = 0; i < _tabs.size(); ++i)
     if (static_cast<int>(i) != current) _tabs[i].stale = true;
+}
+
+// Typed text is checked as set checks it (a scale ratio within the range's tolerances, a folder
+// that is not empty, no control characters); a refusal is said and the editor shows its value again.
+void ZEPAppGuiWindow::EnterText(ZEPDialog* iEditor, const std::string& iText) {
+  for (const Tab& tab : _tabs) {
+    bool inside = false;
+    for (const ZEPDialog* w = iEditor; w && !inside; w = w->GetParentDialog()) inside = w == tab.frame;
+    if (!inside) continue;
+    const std::vector<ZEPAppControl> controls = PageControls(tab.frame);
+    for (const ZEPAppControl& c : controls) {
+      if (c.inner != iEditor) continue;
+      const ZEPAppOutcome outcome = OperateControl(controls, c, iText);
+      const std::string said = outcome.code != kExitOk ? outcome.message : outcome.warning;
+      if (!said.empty()) statusBar()->showMessage(QString::fromStdString(said), 10000);
+      return;
+    }
+  }
+  ZEPDlgDriver::EnterText(iEditor, ZEPUnicodeString(iText)); // an editor the session does not describe
 }
 
 void ZEPAppGuiWindow::TabShown(int iIndex) {

@@ -48,6 +48,7 @@ private:
   void Start();
   void Show(Tab& ioTab, bool iAfresh);
   void Changed(ZEPDialog* iWidget);
+  void EnterText(ZEPDialog* iEditor, const std::string& iText);
   void TabShown(int iIndex);
 
   ZEPAppSessionOptions _options;

@@ -232,6 +232,7 @@ struct ZEPQtPeers::Impl {
   std::vector<Root> roots;
   QPointer<QWidget> windowParent;
   std::function<void(ZEPDialog*)> listener;
+  std::function<void(ZEPDialog*, const std::string&)> textEntry;
   bool refreshPending = false;
 
   explicit Impl(ZEPQtPeers& iSelf) : self(iSelf) {}
@@ -409,7 +410,10 @@ struct ZEPQtPeers::Impl {
         if (!ZEPCommand::IsLive(w, serial)) return;
         const std::string text = edit->text().toStdString();
         if (text == ZEPSysDynamicCast<ZEPDlgEditor>(w)->GetText().str()) return; // nothing typed
-        Act(w, serial, [w, text] { ZEPDlgDriver::EnterText(w, ZEPUnicodeString(text)); });
+        Act(w, serial, [this, w, text] {
+          if (textEntry) textEntry(w, text);
+          else ZEPDlgDriver::EnterText(w, ZEPUnicodeString(text));
+        });
       });
       p.widget = edit;
       break;
@@ -746,6 +750,10 @@ ZEPDialog* ZEPQtPeers::ModelOf(const QWidget* iPeer) const {
 int ZEPQtPeers::PeerCount() const { return static_cast<int>(_p->peers.size()); }
 
 void ZEPQtPeers::SetActionListener(std::function<void(ZEPDialog*)> iListener) { _p->listener = std::move(iListener); }
+
+void ZEPQtPeers::SetTextEntry(std::function<void(ZEPDialog*, const std::string&)> iEntry) {
+  _p->textEntry = std::move(iEntry);
+}
 
 void ZEPQtPeers::WidgetCreated(ZEPDialog&) { _p->Schedule(); }
 

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -61,6 +62,9 @@ public:
   // Called after each user action on a peer (the action was handed to the driver, idle time
   // ran, the peers were refreshed): iWidget is the widget operated, null once it is gone.
   void SetActionListener(std::function<void(ZEPDialog* iWidget)> iListener);
+  // Text typed in an editor goes to iEntry rather than straight to the driver: the application
+  // checks it as its other front ends do, and enters it through the driver when it takes it.
+  void SetTextEntry(std::function<void(ZEPDialog* iEditor, const std::string& iText)> iEntry);
 
   // ZEPDlgObserver
   void WidgetCreated(ZEPDialog& iWidget) override;

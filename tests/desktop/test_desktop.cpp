@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -324,10 +325,13 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
   {
     zepapp::ZEPAppGuiWindow window(options);
     window.show();
-    int grid = -1;
-    for (int i = 0; i < window.Tabs()->count(); ++i)
-      if (window.Tabs()->tabText(i) == "Grid") grid = i;
-    ASSERT_GE(grid, 0);
+    auto tab = [&](const QString& iTitle) {
+      for (int i = 0; i < window.Tabs()->count(); ++i)
+        if (window.Tabs()->tabText(i) == iTitle) return i;
+      return -1;
+    };
+    const int grid = tab("Grid"), admin = tab("Administration");
+    ASSERT_TRUE(grid >= 0 && admin >= 0);
     window.Tabs()->setCurrentIndex(grid);
     auto check = [&] {
       return qobject_cast<QCheckBox*>(
@@ -340,6 +344,16 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
     EXPECT_FALSE(window.Poll()) << "its own save is no change made elsewhere";
     std::ifstream saved(settings);
     EXPECT_TRUE(Has(std::string(std::istreambuf_iterator<char>(saved), {}), "Drw_settings_AllowDistortions"));
+
+    // A text set refuses is refused here too, saying why; the editor shows its value again.
+    auto* folder = qobject_cast<QLineEdit*>(
+        window.Peers().PeerOf(ZEPDlgDriver::FindControl(window.PageFrame(admin), "FrameAndTitleBlockPath")));
+    ASSERT_TRUE(folder);
+    const QString before = folder->text();
+    folder->setText("   ");
+    emit folder->editingFinished();
+    EXPECT_EQ(folder->text(), before);
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("empty")) << window.statusBar()->currentMessage().toStdString();
 
     EXPECT_EQ(RunCommand(files + " set grid checkAllowDistortions off"), "0");
     EXPECT_TRUE(window.Poll());
