@@ -51,7 +51,8 @@ void BM_DesktopAllPagesBuildInitializeWithoutQt(benchmark::State& state) {
   session.Start(options, false, report);
   for (auto _ : state) {
     auto root = std::make_unique<ZEPDlgWindow>(nullptr, "DraftingOptions", 0);
-    for (const zepapp::ZEPAppPage& page : zepapp::AppPages()) benchmark::DoNotOptimize(page.open(root.get()));
+    for (const zepapp::ZEPAppPage& page : zepapp::AppPages())
+      benchmark::DoNotOptimize(page.open(root.get()));
     state.PauseTiming();
     root.reset();
     state.ResumeTiming();
@@ -69,8 +70,10 @@ void BM_DesktopRefreshAllPeers(benchmark::State& state) {
   session.Start(options, false, report);
   ZEPQtPeers peers;
   QWidget window;
-  for (const zepapp::ZEPAppPage& page : zepapp::AppPages()) peers.Attach(session.Open(page), new QWidget(&window));
-  for (auto _ : state) peers.Refresh();
+  for (const zepapp::ZEPAppPage& page : zepapp::AppPages())
+    peers.Attach(session.Open(page), new QWidget(&window));
+  for (auto _ : state)
+    peers.Refresh();
 }
 BENCHMARK(BM_DesktopRefreshAllPeers)->Unit(benchmark::kMicrosecond);
 

@@ -19,8 +19,10 @@ namespace zepapp {
 namespace {
 // The scale range each range combo of a page shows, by the combo's name.
 void ShownRanges(ZEPDialog* iWidget, std::map<std::string, int>& ioRanges) {
-  if (auto* range = dynamic_cast<ZEP2DBaseRangeCmb*>(iWidget)) ioRanges[range->GetOwnName()] = range->GetSelect();
-  for (ZEPDialog* child : iWidget->GetChildren()) ShownRanges(child, ioRanges);
+  if (auto* range = dynamic_cast<ZEP2DBaseRangeCmb*>(iWidget))
+    ioRanges[range->GetOwnName()] = range->GetSelect();
+  for (ZEPDialog* child : iWidget->GetChildren())
+    ShownRanges(child, ioRanges);
 }
 
 // Picks the same ranges again, as the user would.
@@ -30,7 +32,8 @@ void PickRanges(ZEPDialog* iWidget, const std::map<std::string, int>& iRanges) {
     if (it != iRanges.end() && it->second >= 1 && it->second != range->GetSelect())
       ZEPDlgDriver::Select(range, it->second - 1);
   }
-  for (ZEPDialog* child : iWidget->GetChildren()) PickRanges(child, iRanges);
+  for (ZEPDialog* child : iWidget->GetChildren())
+    PickRanges(child, iRanges);
 }
 } // namespace
 
@@ -42,7 +45,8 @@ ZEPAppGuiWindow::ZEPAppGuiWindow(const ZEPAppSessionOptions& iOptions, QWidget* 
   _pBanner = new QLabel(central);
   _pBanner->setWordWrap(true);
   _pBanner->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  _pBanner->setStyleSheet("QLabel { background: #fff4ce; border: 1px solid #e0c060; padding: 6px; }");
+  _pBanner->setStyleSheet(
+      "QLabel { background: #fff4ce; border: 1px solid #e0c060; padding: 6px; }");
   _pBanner->hide();
   _pTabs = new QTabWidget(central);
   _pTabs->setUsesScrollButtons(true);
@@ -50,8 +54,10 @@ ZEPAppGuiWindow::ZEPAppGuiWindow(const ZEPAppSessionOptions& iOptions, QWidget* 
   layout->addWidget(_pTabs, 1);
   setCentralWidget(central);
   _peers.SetActionListener([this](ZEPDialog* iWidget) { Changed(iWidget); });
-  _peers.SetTextEntry([this](ZEPDialog* iEditor, const std::string& iText) { EnterText(iEditor, iText); });
-  QObject::connect(_pTabs, &QTabWidget::currentChanged, this, [this](int iIndex) { TabShown(iIndex); });
+  _peers.SetTextEntry(
+      [this](ZEPDialog* iEditor, const std::string& iText) { EnterText(iEditor, iText); });
+  QObject::connect(_pTabs, &QTabWidget::currentChanged, this,
+                   [this](int iIndex) { TabShown(iIndex); });
   Start();
   _pPoll = new QTimer(this);
   _pPoll->setInterval(500);
@@ -71,10 +77,11 @@ void ZEPAppGuiWindow::Start() {
   _pSession->Start(_options, false, report);
   _options.useStandards = false; // the standards folder is listed once
   QString banner;
-  for (const ZEPAppReport& r : report) banner += (banner.isEmpty() ? "" : "\n") + QString::fromStdString(r.text);
+  for (const ZEPAppReport& r : report)
+    banner += (banner.isEmpty() ? "" : "\n") + QString::fromStdString(r.text);
   if (!_pSession->Loaded())
-    banner += (banner.isEmpty() ? "" : "\n") +
-              tr("Nothing can be changed until the faulty file is corrected; the values shown leave it out.");
+    banner += (banner.isEmpty() ? "" : "\n") + tr("Nothing can be changed until the faulty file is "
+                                                  "corrected; the values shown leave it out.");
   _pBanner->setText(banner);
   _pBanner->setVisible(!banner.isEmpty());
   statusBar()->showMessage(tr("Settings: %1    Administrator: %2")
@@ -91,7 +98,8 @@ void ZEPAppGuiWindow::Start() {
       _pTabs->addTab(scroll, QString::fromStdString(page.title));
     }
   }
-  for (Tab& tab : _tabs) Show(tab, false);
+  for (Tab& tab : _tabs)
+    Show(tab, false);
 }
 
 void ZEPAppGuiWindow::Show(Tab& ioTab, bool iAfresh) {
@@ -134,18 +142,22 @@ bool ZEPAppGuiWindow::Poll() {
 }
 
 ZEPDlgFrame* ZEPAppGuiWindow::PageFrame(int iIndex) const {
-  return iIndex >= 0 && iIndex < static_cast<int>(_tabs.size()) ? _tabs[static_cast<std::size_t>(iIndex)].frame
-                                                                : nullptr;
+  return iIndex >= 0 && iIndex < static_cast<int>(_tabs.size())
+             ? _tabs[static_cast<std::size_t>(iIndex)].frame
+             : nullptr;
 }
 
-QString ZEPAppGuiWindow::Banner() const { return _pBanner->isVisible() ? _pBanner->text() : QString(); }
+QString ZEPAppGuiWindow::Banner() const {
+  return _pBanner->isVisible() ? _pBanner->text() : QString();
+}
 
 // A user action on a page: saved at once, as every front end saves, under the files' lock.
 void ZEPAppGuiWindow::Changed(ZEPDialog*) {
   if (!_pSession || !_pSession->Loaded()) return;
   const std::string before = FilesStamp(_pSession->Paths());
   if (FAILED(_pSession->File().SaveAll())) {
-    const QString why = tr("The change was not saved: %1").arg(QString::fromStdString(_pSession->File().LastError()));
+    const QString why = tr("The change was not saved: %1")
+                            .arg(QString::fromStdString(_pSession->File().LastError()));
     _pBanner->setText(why);
     _pBanner->show();
     statusBar()->showMessage(why);
@@ -153,8 +165,9 @@ void ZEPAppGuiWindow::Changed(ZEPDialog*) {
   }
   const std::string after = FilesStamp(_pSession->Paths());
   if (after == before) return; // nothing changed (a dialog opened or closed)
-  _stamp = after; // our own write is no change made elsewhere
-  statusBar()->showMessage(tr("Saved to %1").arg(QString::fromStdString(_pSession->Paths().user)), 4000);
+  _stamp = after;              // our own write is no change made elsewhere
+  statusBar()->showMessage(tr("Saved to %1").arg(QString::fromStdString(_pSession->Paths().user)),
+                           4000);
   // Other pages may show the same settings (the geometry page shows the grid page's): they
   // read them again when shown.
   const int current = _pTabs->currentIndex();
@@ -163,11 +176,13 @@ void ZEPAppGuiWindow::Changed(ZEPDialog*) {
 }
 
 // Typed text is checked as set checks it (a scale ratio within the range's tolerances, a folder
-// that is not empty, no control characters); a refusal is said and the editor shows its value again.
+// that is not empty, no control characters); a refusal is said and the editor shows its value
+// again.
 void ZEPAppGuiWindow::EnterText(ZEPDialog* iEditor, const std::string& iText) {
   for (const Tab& tab : _tabs) {
     bool inside = false;
-    for (const ZEPDialog* w = iEditor; w && !inside; w = w->GetParentDialog()) inside = w == tab.frame;
+    for (const ZEPDialog* w = iEditor; w && !inside; w = w->GetParentDialog())
+      inside = w == tab.frame;
     if (!inside) continue;
     const std::vector<ZEPAppControl> controls = PageControls(tab.frame);
     for (const ZEPAppControl& c : controls) {
@@ -178,11 +193,14 @@ void ZEPAppGuiWindow::EnterText(ZEPDialog* iEditor, const std::string& iText) {
       return;
     }
   }
-  ZEPDlgDriver::EnterText(iEditor, ZEPUnicodeString(iText)); // an editor the session does not describe
+  ZEPDlgDriver::EnterText(iEditor,
+                          ZEPUnicodeString(iText)); // an editor the session does not describe
 }
 
 void ZEPAppGuiWindow::TabShown(int iIndex) {
-  if (iIndex < 0 || iIndex >= static_cast<int>(_tabs.size()) || !_tabs[static_cast<std::size_t>(iIndex)].stale) return;
+  if (iIndex < 0 || iIndex >= static_cast<int>(_tabs.size()) ||
+      !_tabs[static_cast<std::size_t>(iIndex)].stale)
+    return;
   Show(_tabs[static_cast<std::size_t>(iIndex)], true);
 }
 

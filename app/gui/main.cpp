@@ -15,11 +15,13 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: drafting-options-gui [--settings FILE] [--admin FILE] [--standards DIR] [--plm-repository FILE]\n"
+    "Usage: drafting-options-gui [--settings FILE] [--admin FILE] [--standards DIR] "
+    "[--plm-repository FILE]\n"
     "                            [--screenshots DIR]\n"
     "The drafting options dialog in a desktop window: every change is saved at once; changes made\n"
     "elsewhere show within a second. The options are those of drafting-options.\n"
-    "--screenshots DIR saves a picture of every page, and of a sub-dialog, at 1280x900 in DIR and exits.\n";
+    "--screenshots DIR saves a picture of every page, and of a sub-dialog, at 1280x900 in DIR and "
+    "exits.\n";
 
 // Every page, then the geometry page's smart pick dialog, as PNG files in iFolder.
 int SaveScreenshots(zepapp::ZEPAppGuiWindow& ioWindow, const QString& iFolder) {
@@ -35,7 +37,8 @@ int SaveScreenshots(zepapp::ZEPAppGuiWindow& ioWindow, const QString& iFolder) {
   for (int i = 0; i < tabs->count(); ++i) {
     tabs->setCurrentIndex(i);
     const zepapp::ZEPAppPage& page = zepapp::AppPages().at(static_cast<std::size_t>(i));
-    save(&ioWindow, QString("%1-%2").arg(i + 1, 2, 10, QChar('0')).arg(QString::fromStdString(page.name)));
+    save(&ioWindow,
+         QString("%1-%2").arg(i + 1, 2, 10, QChar('0')).arg(QString::fromStdString(page.name)));
     if (page.name != "geometry") continue;
     auto* button = qobject_cast<QPushButton*>(
         ioWindow.Peers().PeerOf(ZEPDlgDriver::Find(ioWindow.PageFrame(i), "smartPickPushButton")));

@@ -16,9 +16,10 @@ std::string FileStamp(const std::string& iPath) {
   if (iPath.empty()) return "-";
   struct stat st {};
   if (stat(iPath.c_str(), &st) != 0) return "missing:" + std::to_string(errno);
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
-         std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
 }
 } // namespace
 
@@ -27,7 +28,8 @@ std::string FilesStamp(const ZEPAppSettingsPaths& iPaths) {
   std::vector<std::string> dropins;
   std::string error;
   if (!iPaths.admin.empty() && !DropInFiles(iPaths.admin, dropins, error)) stamp += "|" + error;
-  for (const std::string& path : dropins) stamp += "|" + path + "=" + FileStamp(path);
+  for (const std::string& path : dropins)
+    stamp += "|" + path + "=" + FileStamp(path);
   return stamp;
 }
 

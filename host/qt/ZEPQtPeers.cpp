@@ -34,8 +34,26 @@
 
 namespace {
 
-enum class Kind { Frame, Section, TitledFrame, Window, Dialog, MessageBox, VidDialog, Check, Radio, Push, Label,
-                  Combo, Spinner, Editor, Slider, IconBox, Padlock, Other };
+enum class Kind {
+  Frame,
+  Section,
+  TitledFrame,
+  Window,
+  Dialog,
+  MessageBox,
+  VidDialog,
+  Check,
+  Radio,
+  Push,
+  Label,
+  Combo,
+  Spinner,
+  Editor,
+  Slider,
+  IconBox,
+  Padlock,
+  Other
+};
 
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 QString Q(const ZEPUnicodeString& iText) { return QString::fromStdString(iText.str()); }
@@ -53,7 +71,8 @@ Kind KindOf(ZEPDialog* w) {
   if (ZEPSysDynamicCast<ZEPDlgWindow>(w)) return Kind::Window;
   if (ZEPSysDynamicCast<ZEPDlgToolsOptionsFrame>(w)) return Kind::Section;
   // An application combo's frame names the combo, which shows no title of its own.
-  if (ZEPSysDynamicCast<ZEPNumberedCombo>(w) || ZEPSysDynamicCast<ZEPComboColor>(w)) return Kind::Frame;
+  if (ZEPSysDynamicCast<ZEPNumberedCombo>(w) || ZEPSysDynamicCast<ZEPComboColor>(w))
+    return Kind::Frame;
   if (ZEPSysDynamicCast<ZEPDlgFrame>(w))
     return w->GetTitle().IsEmpty() || TitleShownByChild(*w) ? Kind::Frame : Kind::TitledFrame;
   if (ZEPSysDynamicCast<ZEPDlgLock>(w)) return Kind::Padlock;
@@ -96,8 +115,9 @@ QIcon DrawEntryIcon(Family iFamily, int iNumber, const std::string& iLine) {
   QPen pen(Qt::black);
   switch (iFamily) {
   case Family::Dashed: {
-    static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                           Qt::DashDotDotLine, Qt::DashLine, Qt::DotLine};
+    static const Qt::PenStyle kStyles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::DashLine,
+                                           Qt::DotLine};
     pen.setStyle(kStyles[(iNumber - 1 + 7) % 7]);
     pen.setWidthF(iNumber > 5 ? 2.0 : 1.2);
     p.setPen(pen);
@@ -115,12 +135,24 @@ QIcon DrawEntryIcon(Family iFamily, int iNumber, const std::string& iLine) {
     p.setPen(pen);
     const QRectF box(13, 2, 12, 12);
     switch ((iNumber - 1 + 12) % 6) {
-    case 0: p.drawLine(box.topLeft(), box.bottomRight()), p.drawLine(box.topRight(), box.bottomLeft()); break;
-    case 1: p.drawLine(QPointF(19, 2), QPointF(19, 14)), p.drawLine(QPointF(13, 8), QPointF(25, 8)); break;
-    case 2: p.drawEllipse(box); break;
-    case 3: p.drawRect(box); break;
-    case 4: p.drawPolygon(QPolygonF({QPointF(19, 2), QPointF(25, 14), QPointF(13, 14)})); break;
-    default: p.setBrush(Qt::black), p.drawEllipse(box.adjusted(3, 3, -3, -3)); break;
+    case 0:
+      p.drawLine(box.topLeft(), box.bottomRight()), p.drawLine(box.topRight(), box.bottomLeft());
+      break;
+    case 1:
+      p.drawLine(QPointF(19, 2), QPointF(19, 14)), p.drawLine(QPointF(13, 8), QPointF(25, 8));
+      break;
+    case 2:
+      p.drawEllipse(box);
+      break;
+    case 3:
+      p.drawRect(box);
+      break;
+    case 4:
+      p.drawPolygon(QPolygonF({QPointF(19, 2), QPointF(25, 14), QPointF(13, 14)}));
+      break;
+    default:
+      p.setBrush(Qt::black), p.drawEllipse(box.adjusted(3, 3, -3, -3));
+      break;
     }
     if (iNumber > 6) p.drawEllipse(box.adjusted(-1, -1, 1, 1));
     break;
@@ -158,8 +190,9 @@ struct BoxButton {
   int flag;
   QMessageBox::StandardButton button;
 };
-const BoxButton kBoxButtons[] = {{32, QMessageBox::Ok},  {64, QMessageBox::Cancel}, {2, QMessageBox::Yes},
-                                 {4, QMessageBox::No},   {8, QMessageBox::Abort},   {16, QMessageBox::Retry},
+const BoxButton kBoxButtons[] = {{32, QMessageBox::Ok},    {64, QMessageBox::Cancel},
+                                 {2, QMessageBox::Yes},    {4, QMessageBox::No},
+                                 {8, QMessageBox::Abort},  {16, QMessageBox::Retry},
                                  {128, QMessageBox::Close}};
 
 // ---- Qt widgets that hand the window's own actions to the model ---------------------------------
@@ -201,7 +234,8 @@ protected:
     if (!control) return QDoubleSpinBox::textFromValue(iShown);
     std::string text = control->FormatValue(control->FromDisplay(iShown));
     const std::string symbol = control->UnitSymbol();
-    if (!symbol.empty() && text.size() > symbol.size() + 1) text.resize(text.size() - symbol.size() - 1);
+    if (!symbol.empty() && text.size() > symbol.size() + 1)
+      text.resize(text.size() - symbol.size() - 1);
     return Q(text);
   }
 };
@@ -211,12 +245,12 @@ protected:
 // ---- the layer ----------------------------------------------------------------------------------
 struct ZEPQtPeers::Impl {
   struct Peer {
-    ZEPDialog* model = nullptr;          // a toolkit widget, or
-    ZEPVidFraWindow* window = nullptr;   // a newer framework window
+    ZEPDialog* model = nullptr;        // a toolkit widget, or
+    ZEPVidFraWindow* window = nullptr; // a newer framework window
     std::uint64_t serial = 0;
     Kind kind = Kind::Other;
     QPointer<QWidget> widget;
-    QGridLayout* grid = nullptr; // where the children's peers go
+    QGridLayout* grid = nullptr;    // where the children's peers go
     std::vector<std::string> lines; // a combo's lines as shown
     bool windowShown = false;
   };
@@ -252,7 +286,8 @@ struct ZEPQtPeers::Impl {
       if (!ZEPCommand::IsLive(r.model, r.serial) || !r.parent) continue;
       Sync(r.model, nullptr, r.parent);
     }
-    for (ZEPVidFraWindow* w : ZEPVidFraWindow::Windows()) SyncWindow(w);
+    for (ZEPVidFraWindow* w : ZEPVidFraWindow::Windows())
+      SyncWindow(w);
   }
 
   // Hands a user action to the driver, then idle time, a refresh and the application.
@@ -269,9 +304,10 @@ struct ZEPQtPeers::Impl {
     if (!iParent || !iParent->grid) return;
     const ZEPDialog::Cell& c = iModel.GetGridConstraints();
     // Sections fill their column, so that a page's sections line up; the rest keeps its size.
-    const Qt::Alignment align = iKind == Kind::Section ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
-    iParent->grid->addWidget(iWidget, c.row, c.column, std::max<int>(1, c.height), std::max<int>(1, c.width),
-                             align);
+    const Qt::Alignment align =
+        iKind == Kind::Section ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
+    iParent->grid->addWidget(iWidget, c.row, c.column, std::max<int>(1, c.height),
+                             std::max<int>(1, c.width), align);
   }
 
   QGridLayout* Grid(QWidget* iOn, bool iTight) {
@@ -288,7 +324,9 @@ struct ZEPQtPeers::Impl {
     p.model = w;
     p.serial = w->GetSerial();
     p.kind = KindOf(w);
-    QWidget* qparent = iParent ? (iParent->grid ? iParent->grid->parentWidget() : iParent->widget.data()) : iRootParent;
+    QWidget* qparent =
+        iParent ? (iParent->grid ? iParent->grid->parentWidget() : iParent->widget.data())
+                : iRootParent;
     const bool isRoot = !iParent;
     const std::uint64_t serial = p.serial;
     switch (p.kind) {
@@ -305,8 +343,9 @@ struct ZEPQtPeers::Impl {
         dialog->onClose = [this, w, serial] { Act(w, serial, [w] { ZEPDlgDriver::Close(w); }); };
         if (isDialog) {
           auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-          QObject::connect(buttons, &QDialogButtonBox::rejected, &context,
-                           [this, w, serial] { Act(w, serial, [w] { ZEPDlgDriver::CloseDialog(w); }); });
+          QObject::connect(buttons, &QDialogButtonBox::rejected, &context, [this, w, serial] {
+            Act(w, serial, [w] { ZEPDlgDriver::CloseDialog(w); });
+          });
           outer->addWidget(buttons);
         }
         p.widget = dialog;
@@ -333,12 +372,15 @@ struct ZEPQtPeers::Impl {
       box->setStandardButtons(QMessageBox::NoButton);
       for (const BoxButton& b : kBoxButtons)
         if (model->GetStandardButtons() & b.flag) box->addButton(b.button);
-      QObject::connect(box, &QMessageBox::buttonClicked, &context, [this, w, serial, box](QAbstractButton* iButton) {
-        const QMessageBox::StandardButton pressed = box->standardButton(iButton);
-        for (const BoxButton& b : kBoxButtons)
-          if (b.button == pressed)
-            Act(w, serial, [w, &b] { ZEPSysDynamicCast<ZEPVidFraMessageBox>(w)->Answer(b.flag); });
-      });
+      QObject::connect(box, &QMessageBox::buttonClicked, &context,
+                       [this, w, serial, box](QAbstractButton* iButton) {
+                         const QMessageBox::StandardButton pressed = box->standardButton(iButton);
+                         for (const BoxButton& b : kBoxButtons)
+                           if (b.button == pressed)
+                             Act(w, serial, [w, &b] {
+                               ZEPSysDynamicCast<ZEPVidFraMessageBox>(w)->Answer(b.flag);
+                             });
+                       });
       p.widget = box;
       return p;
     }
@@ -379,11 +421,13 @@ struct ZEPQtPeers::Impl {
       combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
       if (p.kind == Kind::Combo)
         combo->onList = [this, w, serial](bool iOpen) {
-          Act(w, serial, [w, iOpen] { iOpen ? ZEPDlgDriver::DropDown(w) : ZEPDlgDriver::CloseUp(w); });
+          Act(w, serial,
+              [w, iOpen] { iOpen ? ZEPDlgDriver::DropDown(w) : ZEPDlgDriver::CloseUp(w); });
         };
-      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), &context, [this, w, serial](int iIndex) {
-        Act(w, serial, [w, iIndex] { ZEPDlgDriver::Select(w, iIndex); });
-      });
+      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), &context,
+                       [this, w, serial](int iIndex) {
+                         Act(w, serial, [w, iIndex] { ZEPDlgDriver::Select(w, iIndex); });
+                       });
       p.widget = combo;
       break;
     }
@@ -397,7 +441,8 @@ struct ZEPQtPeers::Impl {
       QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), &context,
                        [this, w, serial](double iShown) {
                          Act(w, serial, [w, iShown] {
-                           ZEPDlgDriver::Enter(w, ZEPSysDynamicCast<ZEPDlgControl>(w)->FromDisplay(iShown));
+                           ZEPDlgDriver::Enter(
+                               w, ZEPSysDynamicCast<ZEPDlgControl>(w)->FromDisplay(iShown));
                          });
                        });
       p.widget = spin;
@@ -411,8 +456,10 @@ struct ZEPQtPeers::Impl {
         const std::string text = edit->text().toStdString();
         if (text == ZEPSysDynamicCast<ZEPDlgEditor>(w)->GetText().str()) return; // nothing typed
         Act(w, serial, [this, w, text] {
-          if (textEntry) textEntry(w, text);
-          else ZEPDlgDriver::EnterText(w, ZEPUnicodeString(text));
+          if (textEntry)
+            textEntry(w, text);
+          else
+            ZEPDlgDriver::EnterText(w, ZEPUnicodeString(text));
         });
       });
       p.widget = edit;
@@ -426,7 +473,8 @@ struct ZEPQtPeers::Impl {
       QObject::connect(slider, &QSlider::valueChanged, &context, [this, w, serial](int iValue) {
         Act(w, serial, [w, iValue] {
           auto* model = ZEPSysDynamicCast<ZEPDlgSlider>(w);
-          ZEPDlgDriver::Enter(w, model->GetMin() + (model->GetMax() - model->GetMin()) * iValue / 1000.0);
+          ZEPDlgDriver::Enter(w, model->GetMin() +
+                                     (model->GetMax() - model->GetMin()) * iValue / 1000.0);
         });
       });
       p.widget = slider;
@@ -450,10 +498,12 @@ struct ZEPQtPeers::Impl {
       QObject::connect(more, &QToolButton::clicked, &context, [this, w, serial, more] {
         unsigned int rgb[3] = {0, 0, 0};
         ZEPSysDynamicCast<ZEPComboColor>(w)->GetSelectedColor(&rgb[0], &rgb[1], &rgb[2]);
-        const QColor picked = QColorDialog::getColor(QColor(int(rgb[0]), int(rgb[1]), int(rgb[2])), more);
+        const QColor picked =
+            QColorDialog::getColor(QColor(int(rgb[0]), int(rgb[1]), int(rgb[2])), more);
         if (!picked.isValid()) return;
         Act(w, serial, [w, picked] {
-          ZEPDlgDriver::SelectColor(w, unsigned(picked.red()), unsigned(picked.green()), unsigned(picked.blue()));
+          ZEPDlgDriver::SelectColor(w, unsigned(picked.red()), unsigned(picked.green()),
+                                    unsigned(picked.blue()));
         });
       });
       p.grid->addWidget(more, 0, 1);
@@ -493,13 +543,14 @@ struct ZEPQtPeers::Impl {
     return Family::Plain;
   }
 
-  void SetLines(Peer& p, QComboBox* combo, std::vector<std::string>&& iLines, const std::vector<std::string>& iIcons,
-                Family iFamily) {
+  void SetLines(Peer& p, QComboBox* combo, std::vector<std::string>&& iLines,
+                const std::vector<std::string>& iIcons, Family iFamily) {
     if (iLines == p.lines) return;
     combo->clear();
     for (std::size_t i = 0; i < iLines.size(); ++i) {
       QIcon icon = EntryIcon(iFamily, int(i) + 1, iLines[i]);
-      if (icon.isNull() && !iIcons[i].empty()) icon = combo->style()->standardIcon(QStyle::SP_DriveNetIcon);
+      if (icon.isNull() && !iIcons[i].empty())
+        icon = combo->style()->standardIcon(QStyle::SP_DriveNetIcon);
       combo->addItem(icon, Q(iLines[i]));
       if (!iIcons[i].empty()) combo->setItemData(int(i), Q(iIcons[i]), Qt::ToolTipRole);
     }
@@ -570,7 +621,8 @@ struct ZEPQtPeers::Impl {
       auto* model = ZEPSysDynamicCast<ZEPDlgIconBox>(w);
       auto* combo = static_cast<QComboBox*>(q);
       std::vector<std::string> lines;
-      for (int i = 0; i < model->GetIconCount(); ++i) lines.push_back(model->GetIconNameAt(i));
+      for (int i = 0; i < model->GetIconCount(); ++i)
+        lines.push_back(model->GetIconNameAt(i));
       SetLines(p, combo, std::move(lines), std::vector<std::string>(lines.size()), Family::Plain);
       combo->setCurrentIndex(model->GetSelect());
       break;
@@ -604,7 +656,8 @@ struct ZEPQtPeers::Impl {
       auto* model = ZEPSysDynamicCast<ZEPDlgSlider>(w);
       const float span = model->GetMax() - model->GetMin();
       static_cast<QSlider*>(q)->setValue(
-          span > 0 ? int(std::lround((model->GetCurrentValue() - model->GetMin()) / span * 1000)) : 0);
+          span > 0 ? int(std::lround((model->GetCurrentValue() - model->GetMin()) / span * 1000))
+                   : 0);
       break;
     }
     case Kind::Section:
@@ -656,7 +709,8 @@ struct ZEPQtPeers::Impl {
     auto it = peers.find(w);
     Peer& p = it != peers.end() ? it->second : Create(w, iParent, iRootParent);
     Update(p);
-    for (ZEPDialog* child : w->GetChildren()) Sync(child, &p, nullptr);
+    for (ZEPDialog* child : w->GetChildren())
+      Sync(child, &p, nullptr);
   }
 
   // ---- newer framework dialogs ----
@@ -684,8 +738,10 @@ struct ZEPQtPeers::Impl {
         Refresh();
         if (listener) listener(nullptr);
       };
-      QObject::connect(buttons, &QDialogButtonBox::accepted, &context, [act] { act(&ZEPDlgDriver::Accept); });
-      QObject::connect(buttons, &QDialogButtonBox::rejected, &context, [act] { act(&ZEPDlgDriver::Cancel); });
+      QObject::connect(buttons, &QDialogButtonBox::accepted, &context,
+                       [act] { act(&ZEPDlgDriver::Accept); });
+      QObject::connect(buttons, &QDialogButtonBox::rejected, &context,
+                       [act] { act(&ZEPDlgDriver::Cancel); });
       q->onClose = [act] { act(&ZEPDlgDriver::Reject); };
       p.widget = q;
       it = peers.find(w);
@@ -696,7 +752,8 @@ struct ZEPQtPeers::Impl {
     if (auto* legend = ZEPSysDynamicCast<ZEPDbsLegendTableLayoutVID>(dialog))
       text += "\n" + QObject::tr("Layout of the legend tables of %1").arg(Q(legend->GetContext()));
     if (auto* panel = ZEPSysDynamicCast<ZEPDbsManageCustomListVID>(dialog->GetApplicativeWidget()))
-      for (const std::string& list : panel->GetLists()) text += "\n• " + Q(list);
+      for (const std::string& list : panel->GetLists())
+        text += "\n• " + Q(list);
     p.widget->setWindowTitle(Q(dialog->GetName()));
     p.widget->findChild<QLabel*>("text")->setText(text);
     ShowWindow(p, dialog->IsVisible() && !dialog->IsDestructionRequested());
@@ -749,7 +806,9 @@ ZEPDialog* ZEPQtPeers::ModelOf(const QWidget* iPeer) const {
 
 int ZEPQtPeers::PeerCount() const { return static_cast<int>(_p->peers.size()); }
 
-void ZEPQtPeers::SetActionListener(std::function<void(ZEPDialog*)> iListener) { _p->listener = std::move(iListener); }
+void ZEPQtPeers::SetActionListener(std::function<void(ZEPDialog*)> iListener) {
+  _p->listener = std::move(iListener);
+}
 
 void ZEPQtPeers::SetTextEntry(std::function<void(ZEPDialog*, const std::string&)> iEntry) {
   _p->textEntry = std::move(iEntry);
@@ -760,7 +819,8 @@ void ZEPQtPeers::WidgetCreated(ZEPDialog&) { _p->Schedule(); }
 void ZEPQtPeers::WidgetDestroyed(ZEPDialog& iWidget) {
   _p->Forget(&iWidget);
   auto& roots = _p->roots;
-  roots.erase(std::remove_if(roots.begin(), roots.end(), [&](const Impl::Root& r) { return r.model == &iWidget; }),
+  roots.erase(std::remove_if(roots.begin(), roots.end(),
+                             [&](const Impl::Root& r) { return r.model == &iWidget; }),
               roots.end());
 }
 

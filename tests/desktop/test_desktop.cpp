@@ -32,7 +32,8 @@ namespace {
 // Every widget of a tree, depth first.
 void Walk(ZEPDialog* iWidget, std::vector<ZEPDialog*>& oAll) {
   oAll.push_back(iWidget);
-  for (ZEPDialog* child : iWidget->GetChildren()) Walk(child, oAll);
+  for (ZEPDialog* child : iWidget->GetChildren())
+    Walk(child, oAll);
 }
 std::vector<ZEPDialog*> All(ZEPDialog* iRoot) {
   std::vector<ZEPDialog*> all;
@@ -54,10 +55,13 @@ void PrintTo(const PageKind& iPage, std::ostream* oOut) { *oOut << iPage.name; }
 const PageKind kPages[] = {
     {"grid", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGridPage>(s, p); }},
     {"general", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGalPage>(s, p); }},
-    {"primary-view", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingPrimaryViewPage>(s, p); }},
+    {"primary-view",
+     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingPrimaryViewPage>(s, p); }},
     {"geometry", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGeoPage>(s, p); }},
-    {"manipulators", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingManipPage>(s, p); }},
-    {"administration", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingAdminPage>(s, p); }},
+    {"manipulators",
+     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingManipPage>(s, p); }},
+    {"administration",
+     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingAdminPage>(s, p); }},
     {"main", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingMainPage>(s, p); }},
     {"dimension", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingDimPage>(s, p); }},
     {"annotation", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingAnnotPage>(s, p); }},
@@ -100,16 +104,19 @@ protected:
       }
       if (auto* check = ZEPSysDynamicCast<ZEPDlgCheckButton>(w)) {
         ASSERT_TRUE(qobject_cast<QCheckBox*>(q)) << what;
-        EXPECT_EQ(qobject_cast<QCheckBox*>(q)->isChecked(), check->GetState() == ZEPDlgChecked) << what;
+        EXPECT_EQ(qobject_cast<QCheckBox*>(q)->isChecked(), check->GetState() == ZEPDlgChecked)
+            << what;
       } else if (auto* radio = ZEPSysDynamicCast<ZEPDlgRadioButton>(w)) {
         ASSERT_TRUE(qobject_cast<QRadioButton*>(q)) << what;
-        EXPECT_EQ(qobject_cast<QRadioButton*>(q)->isChecked(), radio->GetState() == ZEPDlgChecked) << what;
+        EXPECT_EQ(qobject_cast<QRadioButton*>(q)->isChecked(), radio->GetState() == ZEPDlgChecked)
+            << what;
       } else if (auto* combo = ZEPSysDynamicCast<ZEPDlgCombo>(w)) {
         auto* qcombo = qobject_cast<QComboBox*>(q);
         ASSERT_TRUE(qcombo) << what;
         ASSERT_EQ(qcombo->count(), combo->GetLineCount()) << what;
         EXPECT_EQ(qcombo->currentIndex(), combo->GetSelect()) << what;
-        for (int i = 0; i < combo->GetLineCount(); ++i) EXPECT_EQ(qcombo->itemText(i).toStdString(), ComboLine(*combo, i));
+        for (int i = 0; i < combo->GetLineCount(); ++i)
+          EXPECT_EQ(qcombo->itemText(i).toStdString(), ComboLine(*combo, i));
       } else if (auto* spinner = ZEPSysDynamicCast<ZEPDlgSpinner>(w)) {
         auto* spin = qobject_cast<QDoubleSpinBox*>(q);
         ASSERT_TRUE(spin) << what;
@@ -117,7 +124,8 @@ protected:
         EXPECT_EQ(spin->text().toStdString(), spinner->FormatValue(spinner->GetValue())) << what;
       } else if (auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(w)) {
         ASSERT_TRUE(qobject_cast<QLineEdit*>(q)) << what;
-        EXPECT_EQ(qobject_cast<QLineEdit*>(q)->text().toStdString(), editor->GetText().str()) << what;
+        EXPECT_EQ(qobject_cast<QLineEdit*>(q)->text().toStdString(), editor->GetText().str())
+            << what;
       } else if (ZEPSysDynamicCast<ZEPDlgPushButton>(w)) {
         EXPECT_TRUE(qobject_cast<QPushButton*>(q)) << what;
       } else if (ZEPSysDynamicCast<ZEPDlgLabel>(w)) {
@@ -163,7 +171,8 @@ protected:
     // A message box the action put on screen is answered, in Qt and by the driver.
     for (ZEPVidFraMessageBox* box : ZEPMessageBoxSetup::OnScreen()) {
       ZEPDialog* page = box;
-      while (page->GetParentDialog() != &_root) page = page->GetParentDialog();
+      while (page->GetParentDialog() != &_root)
+        page = page->GetParentDialog();
       if (page == _pQtPage) {
         auto* peer = qobject_cast<QMessageBox*>(_pPeers->PeerOf(box));
         EXPECT_TRUE(peer && peer->isVisible());
@@ -191,9 +200,11 @@ TEST_P(DesktopTest, PeersMirrorThePageAndWriteWhatTheDriverWrites) {
   for (std::size_t i = 0; i < All(_pQtPage).size(); ++i) {
     if (!OperateBoth(i)) continue;
     ++operated;
-    ASSERT_EQ(_qtScript.Hooks(), _driverScript.Hooks()) << GetParam().name << " " << All(_pQtPage)[i]->GetOwnName();
+    ASSERT_EQ(_qtScript.Hooks(), _driverScript.Hooks())
+        << GetParam().name << " " << All(_pQtPage)[i]->GetOwnName();
     for (std::size_t c = 0; c < _qtScript.calls.size(); ++c) {
-      EXPECT_EQ(_qtScript.calls[c].values, _driverScript.calls[c].values) << _qtScript.calls[c].hook;
+      EXPECT_EQ(_qtScript.calls[c].values, _driverScript.calls[c].values)
+          << _qtScript.calls[c].hook;
       EXPECT_EQ(_qtScript.calls[c].text, _driverScript.calls[c].text) << _qtScript.calls[c].hook;
     }
   }
@@ -231,7 +242,8 @@ TEST_P(DesktopGridTest, ALockShowsDisabledWithThePadlocksText) {
   QWidget* padlock = _pPeers->PeerOf(ZEPDlgDriver::Find(page, "checkGridLock"));
   ASSERT_TRUE(check && padlock);
   EXPECT_FALSE(check->isEnabled());
-  EXPECT_TRUE(check->toolTip().contains("Locked by test administrator")) << check->toolTip().toStdString();
+  EXPECT_TRUE(check->toolTip().contains("Locked by test administrator"))
+      << check->toolTip().toStdString();
   EXPECT_TRUE(padlock->toolTip().contains("Locked by test administrator"));
   const std::size_t calls = _qtScript.calls.size();
   QTest::mouseClick(check, Qt::LeftButton);
@@ -244,7 +256,8 @@ TEST_P(DesktopGridTest, ALockShowsDisabledWithThePadlocksText) {
 TEST_P(DesktopGeoTest, SubDialogsAreWindowsAndTheirCloseNotifiesThePage) {
   const std::pair<const char*, bool> kPresses[] = {
       {"smartPickPushButton", false}, {"smartPickPushButton", true}, {"cstTypesPushButton", false}};
-  for (const auto& [button, byFrame] : kPresses) { // byFrame: closed through the window's close button
+  for (const auto& [button, byFrame] :
+       kPresses) { // byFrame: closed through the window's close button
     ZEPDialog* qtButton = ZEPDlgDriver::Find(_pQtPage, button);
     if (!qtButton->IsEffectivelyEnabled()) {
       ZEPDlgDriver::Click(ZEPDlgDriver::FindControl(_pQtPage, "checkCstVisu"));
@@ -283,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Annotation, DesktopAnnotTest, ::testing::Values(kPages[
 // The newer framework's dialogs (custom sort lists, legend table layout) open as windows; their
 // OK and their window's close button do what the driver's accept and reject do.
 TEST_P(DesktopAnnotTest, NewerFrameworkDialogsAreWindowsWithTheirButtons) {
-  for (const auto& [button, accept] : {std::pair{"pushTableSortCustomLists", true}, {"pushLegendTableLayout", false}}) {
+  for (const auto& [button, accept] :
+       {std::pair{"pushTableSortCustomLists", true}, {"pushLegendTableLayout", false}}) {
     QTest::mouseClick(_pPeers->PeerOf(ZEPDlgDriver::Find(_pQtPage, button)), Qt::LeftButton);
     ZEPDlgDriver::Click(ZEPDlgDriver::Find(_pDriverPage, button));
     const std::vector<ZEPVidFraWindow*> windows = ZEPVidFraWindow::Windows();
@@ -308,7 +322,8 @@ TEST_P(DesktopAnnotTest, NewerFrameworkDialogsAreWindowsWithTheirButtons) {
 
 // ---- the desktop dialog on files --------------------------------------------------------------
 std::string RunCommand(const std::string& iArgs) {
-  return std::to_string(std::system((std::string(ZEP_APP_BINARY) + " " + iArgs + " >/dev/null 2>&1").c_str()));
+  return std::to_string(
+      std::system((std::string(ZEP_APP_BINARY) + " " + iArgs + " >/dev/null 2>&1").c_str()));
 }
 
 // A tick in the window is saved at once; a change made by the command line and a lock in the
@@ -317,7 +332,8 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("zep-desktop-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const std::string settings = (folder / "settings.json").string(), admin = (folder / "admin.json").string();
+  const std::string settings = (folder / "settings.json").string(),
+                    admin = (folder / "admin.json").string();
   const std::string files = "--settings " + settings + " --admin " + admin;
   zepapp::ZEPAppSessionOptions options;
   options.settings = settings;
@@ -334,8 +350,8 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
     ASSERT_TRUE(grid >= 0 && admin >= 0);
     window.Tabs()->setCurrentIndex(grid);
     auto check = [&] {
-      return qobject_cast<QCheckBox*>(
-          window.Peers().PeerOf(ZEPDlgDriver::FindControl(window.PageFrame(grid), "checkAllowDistortions")));
+      return qobject_cast<QCheckBox*>(window.Peers().PeerOf(
+          ZEPDlgDriver::FindControl(window.PageFrame(grid), "checkAllowDistortions")));
     };
     ASSERT_TRUE(check());
     EXPECT_FALSE(check()->isChecked());
@@ -343,17 +359,19 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
     EXPECT_TRUE(check()->isChecked());
     EXPECT_FALSE(window.Poll()) << "its own save is no change made elsewhere";
     std::ifstream saved(settings);
-    EXPECT_TRUE(Has(std::string(std::istreambuf_iterator<char>(saved), {}), "Drw_settings_AllowDistortions"));
+    EXPECT_TRUE(Has(std::string(std::istreambuf_iterator<char>(saved), {}),
+                    "Drw_settings_AllowDistortions"));
 
     // A text set refuses is refused here too, saying why; the editor shows its value again.
-    auto* folder = qobject_cast<QLineEdit*>(
-        window.Peers().PeerOf(ZEPDlgDriver::FindControl(window.PageFrame(admin), "FrameAndTitleBlockPath")));
+    auto* folder = qobject_cast<QLineEdit*>(window.Peers().PeerOf(
+        ZEPDlgDriver::FindControl(window.PageFrame(admin), "FrameAndTitleBlockPath")));
     ASSERT_TRUE(folder);
     const QString before = folder->text();
     folder->setText("   ");
     emit folder->editingFinished();
     EXPECT_EQ(folder->text(), before);
-    EXPECT_TRUE(window.statusBar()->currentMessage().contains("empty")) << window.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("empty"))
+        << window.statusBar()->currentMessage().toStdString();
 
     EXPECT_EQ(RunCommand(files + " set grid checkAllowDistortions off"), "0");
     EXPECT_TRUE(window.Poll());
