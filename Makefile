@@ -29,6 +29,9 @@ bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEP_BUILD_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target zep_bench
 	@build-bench/bench/zep_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	@if cmake --build build-bench -j $(JOBS) --target zep_bench_desktop >/dev/null 2>&1; then \
+	  build-bench/bench/zep_bench_desktop --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
+	else echo "The desktop dialog is not measured: Qt 6 is missing (apt-get install qt6-base-dev)"; fi
 
 clean:
 	rm -rf build build-asan build-bench

@@ -1,4 +1,5 @@
 #include "ZEPDialog.h"
+#include "ZEPDlgObserver.h"
 #include "ZEPHostExtensions.h"
 #include "ZEPSettings.h"
 
@@ -177,9 +178,11 @@ ZEPDialog::ZEPDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned long i
     : _pParent(iParent), _name(iName), _style(iStyle) {
   if (_pParent) _pParent->_children.push_back(this);
   LoadCatalogTexts();
+  if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WidgetCreated(*this);
 }
 
 ZEPDialog::~ZEPDialog() {
+  if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WidgetDestroyed(*this);
   auto& q = DelayedQueue();
   q.erase(std::remove(q.begin(), q.end(), this), q.end());
   // Children first, last created first; each detaches itself from this list.
@@ -516,6 +519,15 @@ int ZEPComboColor::GetSelectedColor(unsigned int* oRed, unsigned int* oGreen, un
   int rc = GetSelectedColor(oRed, oGreen, oBlue);
   if (rc && oName) *oName = ColorName(_rgb[0], _rgb[1], _rgb[2]);
   return rc;
+}
+
+bool ZEPComboColor::ColorOfLine(const std::string& iLine, unsigned int oRgb[3]) {
+  for (const auto& p : kPalette)
+    if (iLine == p.name) {
+      oRgb[0] = p.r, oRgb[1] = p.g, oRgb[2] = p.b;
+      return true;
+    }
+  return std::sscanf(iLine.c_str(), "RGB %u,%u,%u", &oRgb[0], &oRgb[1], &oRgb[2]) == 3;
 }
 
 // A colour outside the named ones gets a line of its own.

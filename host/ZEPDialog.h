@@ -455,6 +455,8 @@ public:
   int GetSelectedColor(unsigned int* oRed, unsigned int* oGreen, unsigned int* oBlue) const;
   int GetSelectedColor(unsigned int* oRed, unsigned int* oGreen, unsigned int* oBlue, ZEPUnicodeString* oName) const;
   void SetSelectedColor(unsigned int iRed, unsigned int iGreen, unsigned int iBlue);
+  // The colour a line of the combo stands for (a named colour, or "RGB r,g,b"); false if none.
+  static bool ColorOfLine(const std::string& iLine, unsigned int oRgb[3]);
   const char* KindName() const override { return "colour"; }
   void DumpState(std::string& ioOut) const override;
 
@@ -576,6 +578,10 @@ public:
   ZEPDlgIconBox(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
   void AddIcon(const ZEPString& iIconName) { _icons.push_back(iIconName); }
   int GetIconCount() const { return static_cast<int>(_icons.size()); }
+  // The icon name of entry iIndex; empty when there is none.
+  ZEPString GetIconNameAt(int iIndex) const {
+    return iIndex >= 0 && iIndex < GetIconCount() ? _icons[static_cast<size_t>(iIndex)] : ZEPString();
+  }
   // Answers the index selected, or -1 when there is no such entry.
   int SetSelect(int iIndex, int iNotify = 1);
   int SetSelect(const ZEPString& iIconName, int iNotify = 1);

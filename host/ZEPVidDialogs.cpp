@@ -1,4 +1,5 @@
 #include "ZEPVidDialogs.h"
+#include "ZEPDlgObserver.h"
 
 #include "ZEPDialog.h"
 #include "ZEPDlgDriver.h"
@@ -124,9 +125,14 @@ int ZEPVidWidget::HandlerCount(const ZEPSYPEvent& iEvent) const {
 
 // ---- windows ------------------------------------------------------------------------------------
 ZEPVidFraWindow::ZEPVidFraWindow(ZEPCommand* iParent, const std::string& iName)
-    : _parent(iParent), _name(iName) {}
+    : _parent(iParent), _name(iName) {
+  if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WindowCreated(*this);
+}
 
-ZEPVidFraWindow::~ZEPVidFraWindow() { delete _pContent; }
+ZEPVidFraWindow::~ZEPVidFraWindow() {
+  if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WindowDestroyed(*this);
+  delete _pContent;
+}
 
 ZEPCommand* ZEPVidFraWindow::GetParentCommand() const {
   return static_cast<ZEPCommand*>(_parent.Resolve());

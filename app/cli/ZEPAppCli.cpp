@@ -20,11 +20,15 @@ extern const char ZEPAppLimitsText[]; // generated from tools/ZEPAppLimitsProbe.
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace zepapp {
 
@@ -51,6 +55,31 @@ struct Request {
   int port = 0;       // serve: 0 for a free port
   bool noOpen = false; // serve: do not ask the desktop to open the page
 };
+
+// gui: the desktop dialog is a program of its own beside this one, so that no other command
+// loads Qt; it takes the same files.
+int RunGui(const Request& r, std::ostream& err) {
+  std::error_code ec;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "drafting-options-gui";
+  if (ec || ::access(program.c_str(), X_OK) != 0) {
+    err << "error: the desktop dialog (" << program.string() << ") is not built: it needs Qt 6 Widgets. Install "
+        << "them (apt-get install qt6-base-dev), then build again (make test, or cmake --build build --target "
+        << "drafting-options-gui).\n";
+    return kExitFailure;
+  }
+  std::vector<std::string> words{program.string()};
+  const std::pair<const char*, const std::string*> options[] = {
+      {"--settings", &r.settings}, {"--admin", &r.admin}, {"--standards", &r.standards}, {"--plm-repository", &r.plm}};
+  for (const auto& [option, value] : options)
+    if (!value->empty()) words.insert(words.end(), {option, *value});
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  err << "error: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
+  return kExitFailure;
+}
 
 // Takes the setting named at the start of the request's arguments (PAGE CONTROL, PAGE.CONTROL
 // or its stored attribute) and between iMin and iMax values after it.
@@ -587,7 +616,7 @@ int Completion(std::ostream& out) {
   out << "# bash completion for " << kAppName << ": source it, or put it in ~/.local/share/bash-completion/completions/\n"
       << "_drafting_options() {\n"
       << "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words\n"
-      << "  local commands=\"pages show get set reset lock unlock default locks list render serve sketcher completion dump load check\"\n"
+      << "  local commands=\"pages show get set reset lock unlock default locks list render serve gui sketcher completion dump load check\"\n"
       << "  local pages=\"" << pages.substr(1) << "\"\n"
       << "  local keys=\"" << keys.substr(1) << "\"\n"
       << "  case \"$prev\" in\n"
@@ -791,6 +820,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   serve->add_option("--port", r.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
   serve->add_flag("--no-open", r.noOpen, "Only print the address; do not ask the desktop to open it");
   serve->footer("Runs until interrupted (Ctrl+C). The address it prints carries a token that every request needs.");
+  CLI::App* gui = app.add_subcommand("gui", "Open the options dialog in a desktop window (Qt); changes are saved at once");
   CLI::App* completion = app.add_subcommand("completion", "Print a completion script for a shell");
   std::string shell;
   completion->add_option("shell", shell, "bash")->required()->check(CLI::IsMember({"bash"}));
@@ -841,6 +871,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (*render) return Render(r, out, err);
   if (*serve) return RunServe(ResolveSettingsPaths(r.settings, r.admin), {r.port, !r.noOpen, r.standards, r.plm}, out, err);
   if (*sketcher) return Sketcher(r, out, err);
+  if (*gui) return RunGui(r, err);
   if (*completion) return Completion(out);
   if (*get) return TakeKey(r, 0, 0, err) ? kExitUsage : Get(r, out, err);
   if (*set) return TakeKey(r, 1, 1, err) ? kExitUsage : Set(r, out, err);
@@ -897,6 +928,7 @@ private:
   std::ostream& _target;
   std::string _line;
 };
+
 
 } // namespace
 
