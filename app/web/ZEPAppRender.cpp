@@ -170,6 +170,16 @@ const ZEPDialog* CellWidget(const ZEPDialog* iChild) {
 }
 
 
+// The first field of a frame, depth first; null when it holds none.
+const ZEPDialog* FirstField(const ZEPDialog& iFrame) {
+  for (const ZEPDialog* c : iFrame.GetChildren()) {
+    if (c->GetVisibility() == ZEPDlgHide || ZEPSysDynamicCast<ZEPDlgWindow>(const_cast<ZEPDialog*>(c))) continue;
+    if (IsField(c)) return c;
+    if (const ZEPDialog* inner = FirstField(*c)) return inner;
+  }
+  return nullptr;
+}
+
 // The labels of a frame name the fields of its grid as a reader sees them: the label to the
 // left in the same row, and the label heading the column (a matrix of fields has both).
 void CaptionFields(const ZEPDialog& iFrame, RenderContext& ioContext) {
@@ -188,6 +198,14 @@ void CaptionFields(const ZEPDialog& iFrame, RenderContext& ioContext) {
       labels.push_back({w, cell.row, cell.column});
     else if (IsField(w))
       fields.push_back({w, cell.row, cell.column});
+  }
+  // A frame of fields beside a label (the scale ratio's): the label names its first field.
+  for (const ZEPDialog* child : iFrame.GetChildren()) {
+    const ZEPDialog* w = CellWidget(child);
+    const ZEPDialog::Cell& cell = child->GetGridConstraints();
+    if (!cell.set || IsField(w) || !ZEPSysDynamicCast<ZEPDlgFrame>(const_cast<ZEPDialog*>(w))) continue;
+    if (const ZEPDialog* first = FirstField(*w); first && !ioContext.captionIds.count(first))
+      fields.push_back({first, cell.row, cell.column});
   }
   for (const Placed& f : fields) {
     const Placed *left = nullptr, *above = nullptr;
@@ -401,7 +419,8 @@ void RenderElement(const ZEPDialog& w, RenderContext& ioContext, std::string& ou
     return;
   }
   if (auto* editor = ZEPSysDynamicCast<ZEPDlgEditor>(self)) {
-    const bool captioned = OwnCaption(w, ioContext);
+    // A lock-aware field alone in its cell: its title shown as its caption.
+    const bool captioned = dynamic_cast<const ZEPDrwLockDialog*>(w.GetParentDialog()) && OwnCaption(w, ioContext);
     if (captioned) OpenCaption(w, out);
     const Aria aria{"textbox", "", w.GetTitle().IsEmpty() ? Tooltip(w) : w.GetTitle().str(), false};
     out += "<span" + Attributes(w, ioContext, "editor", TitledTooltip(w), aria) + "><span class=\"value\">" +

@@ -172,6 +172,7 @@
     }
     reopen();
     restoreFocus(focus);
+    if (bubble) placeBubble();
   }
 
   // A sub-dialog is open while its id is the address's fragment; the element drawn anew
@@ -187,8 +188,8 @@
   }
 
   // ---- messages beside a control ----------------------------------------------------------------
-  // Why a change was refused, or what a button did: beside the control, over nothing it needs
-  // (it lets clicks through and goes with the next key or click).
+  // Why a change was refused, or what a button did: a line of its own under the rows of the
+  // control's section, covering nothing; it goes with the next key or click.
   function showBubble(page, control, text, kind) {
     closeBubble();
     bubble = {page: page, control: control, text: text, kind: kind, node: null};
@@ -224,7 +225,9 @@
     node.dataset.for = bubble.control;
     node.textContent = bubble.text;
     bubble.node = node;
-    floatBeside(node, el);
+    const rows = el.closest('fieldset.section > .grid') || el.closest('.pagegrid') || el.parentElement;
+    rows.appendChild(node);
+    node.scrollIntoView({block: 'nearest'});
   }
 
   function release() {

@@ -41,6 +41,7 @@ done
 
 # Debian's Python sees Debian's python3-selenium (a python3 earlier on PATH may not).
 /usr/bin/python3 tests/browser/live_page.py "$url" "$binary" "$settings" "$admin" "$shots" "$axe"
+/usr/bin/python3 tests/browser/screenshots.py "$url" "$shots"
 
 kill -TERM "$server"
 status=0
