@@ -54,22 +54,25 @@ std::string Stamp(ZEPAppLive& ioLive) {
   return nlohmann::json::parse(ioLive.Handle("GET", "/api/stamp", "").body).at("stamp");
 }
 
-// A check box on the grid page turned on and off, as the page's script sends it (iSince: the
+// A check box turned on and off (the grid page's distortions: the geometry page shows it too), as the page's script sends it (iSince: the
 // stamp of what it shows) or as a script that shows nothing sends it.
-void Change(benchmark::State& ioState, bool iSince) {
+void Change(benchmark::State& ioState, bool iSince, const char* iPage = "grid",
+            const char* iControl = "checkAllowDistortions") {
   LiveFiles files;
   ZEPAppLive live({(files.dir / "settings.json").string(), (files.dir / "admin.json").string()}, "", "token");
   live.Handle("POST", "/api/state", "{}");
   bool on = false;
   Measure(ioState, [&] {
     on = !on;
-    nlohmann::json body = {{"page", "grid"}, {"control", "checkAllowDistortions"}, {"value", on ? "on" : "off"}};
+    nlohmann::json body = {{"page", iPage}, {"control", iControl}, {"value", on ? "on" : "off"}};
     if (iSince) body["since"] = Stamp(live);
     return live.Handle("POST", "/api/change", body.dump());
   });
 }
 void BM_LiveChangeDelta(benchmark::State& ioState) { Change(ioState, true); }
 void BM_LiveChangeWholeState(benchmark::State& ioState) { Change(ioState, false); }
+// A check box of a page that no other page shows (the general page's view frame).
+void BM_LiveChangeOnePage(benchmark::State& ioState) { Change(ioState, true, "general", "checkViewFrame"); }
 
 void BM_LiveStamp(benchmark::State& ioState) {
   LiveFiles files;
@@ -92,6 +95,7 @@ void BM_LivePage(benchmark::State& ioState) {
 } // namespace
 
 BENCHMARK(BM_LiveChangeDelta)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveChangeOnePage)->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveChangeWholeState)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveStamp)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LiveState)->Iterations(200)->Unit(benchmark::kMillisecond);

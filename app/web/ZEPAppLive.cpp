@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -70,6 +72,7 @@ public:
         throw BadRequest{iPage.name + ": " + error};
       }
       listed.range = ShownRange(listed.controls);
+      listed.settings = SettingsShown(iPage, listed.controls);
       listed.valid = true;
     }
     oControls = listed.controls;
@@ -77,12 +80,26 @@ public:
   }
   // After a change on the page: its controls are listed again when next asked.
   void Forget(const ZEPAppPage& iPage) { _listed[iPage.name].valid = false; }
+  // After a change on another page that it shows: built again on the repositories.
+  void Reopen(const ZEPAppPage& iPage) {
+    _session.Open(iPage, true);
+    Forget(iPage);
+  }
+  // Whether the page, as last listed, shows any of these settings ("repository/attribute").
+  bool Shows(const ZEPAppPage& iPage, const std::set<std::string>& iSettings) {
+    const auto it = _listed.find(iPage.name);
+    if (it == _listed.end() || !it->second.valid) return false;
+    for (const std::string& s : iSettings)
+      if (it->second.settings.count(s)) return true;
+    return false;
+  }
 
 private:
   struct Listed {
     bool valid = false;
     int range = 0;
     std::vector<ZEPAppControl> controls;
+    std::set<std::string> settings; // SettingsShown
   };
   ZEPAppSession _session;
   std::map<std::string, Listed> _listed;
@@ -423,23 +440,44 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
     throw BadRequest{"unknown control \"" + iControl + "\" on page " + page->name + "." +
                      DidYouMean(iControl, names)};
   }
+  std::vector<const ZEPAppPage*> affected = {page};
   if (!session.Loaded()) { // as for every command that writes: faulty files stop it
     outcome.code = kExitFile;
     const nlohmann::json problems = session.Problems();
     for (const auto& e : problems["errors"]) outcome.message += e.get<std::string>() + "\n";
     outcome.message += "nothing was changed; correct or remove the faulty file, then try again";
   } else {
+    // The other pages showing the control's settings, known before the change re-lists it.
+    const std::set<std::string> settings = SettingsShown(*page, {*control});
+    for (const ZEPAppPage& other : AppPages())
+      if (&other != page && session.Shows(other, settings)) affected.push_back(&other);
     outcome = session.Core().Change(controls, *control, iValue);
     session.Forget(*page);
     if (const int range = ShownRange(controls); range && ranges.count(page->name))
       ranges[page->name] = range; // the range combo
   }
-  // A change saved is read back from the files as a command after it reads them, with what
-  // others wrote meanwhile: every page shows the same setting alike. A dialog of the newer
-  // framework left open ends with its session: between requests nothing is open.
-  if (outcome.changed || control->opensNewerDialog) _pCache->stamp.clear();
-  SessionLocked();
-  ShootLocked(ranges);
+  if (outcome.code == kExitFile || outcome.code == kExitFailure || control->opensNewerDialog) {
+    // Read again from the files, as a command after this one would: a save that failed left
+    // the pages unlike the files, and a dialog of the newer framework left open ends with its
+    // session (between requests nothing is open).
+    _pCache->stamp.clear();
+    SessionLocked();
+    ShootLocked(ranges);
+  } else {
+    // The session holds what it saved: the page changed and the pages showing its settings are
+    // drawn again, the others stay as they were.
+    if (outcome.changed) {
+      for (const ZEPAppPage* other : affected)
+        if (other != page) session.Reopen(*other);
+      _pCache->stamp = SettingsStamp(_paths);
+    }
+    _pCache->shots = shown;
+    _pCache->ranges = ranges;
+    const std::vector<ZEPAppPage>& all = AppPages();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (std::find(affected.begin(), affected.end(), &all[i]) != affected.end())
+        _pCache->shots[i] = Shoot(session, all[i], ranges);
+  }
   nlohmann::json answer = ProblemsLocked();
   answer.update(nlohmann::json{{"ok", outcome.code == kExitOk},
                                {"code", outcome.code},
