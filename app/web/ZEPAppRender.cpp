@@ -46,17 +46,24 @@ namespace {
 const char* const kClosedLock = "\xF0\x9F\x94\x92"; // U+1F512
 const char* const kOpenLock = "\xF0\x9F\x94\x93";   // U+1F513
 
-// Padlocks are drawn rather than left to an emoji font the reader may lack; the emoji stays
-// in the text for copying and searching.
+// Padlocks are drawn rather than left to an emoji font the reader may lack, each a use of one
+// drawing the document holds once (PadlockDrawings); the emoji stays in the text for copying
+// and searching.
 std::string Padlock(bool iLocked) {
-  const char* shackle =
-      iLocked ? "M4.5 7.5V5a3.5 3.5 0 0 1 7 0v2.5" : "M11 7.5V3.8a3 3 0 0 0-6 0v.9";
-  return std::string("<svg viewBox=\"0 0 16 16\" width=\"14\" height=\"14\" "
-                     "aria-hidden=\"true\"><path d=\"") +
-         shackle +
-         "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.7\"/><rect x=\"2.5\" y=\"7\" " +
-         "width=\"11\" height=\"8\" rx=\"1.6\" fill=\"currentColor\"/></svg><span class=\"sr\">" +
+  return std::string("<svg viewBox=\"0 0 16 16\" width=\"14\" height=\"14\" aria-hidden=\"true\"><use href=\"#") +
+         (iLocked ? "padlock-closed" : "padlock-open") + "\"/></svg><span class=\"sr\">" +
          (iLocked ? kClosedLock : kOpenLock) + "</span>";
+}
+
+std::string PadlockDrawings() {
+  auto drawing = [](const char* iId, const char* iShackle) {
+    return std::string("<symbol id=\"") + iId + "\" viewBox=\"0 0 16 16\"><path d=\"" + iShackle +
+           "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.7\"/><rect x=\"2.5\" y=\"7\" width=\"11\" "
+           "height=\"8\" rx=\"1.6\" fill=\"currentColor\"/></symbol>";
+  };
+  return "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\">" +
+         drawing("padlock-closed", "M4.5 7.5V5a3.5 3.5 0 0 1 7 0v2.5") +
+         drawing("padlock-open", "M11 7.5V3.8a3 3 0 0 0-6 0v.9") + "</svg>\n";
 }
 
 
@@ -82,8 +89,7 @@ std::string CellStyle(const ZEPDialog& w) {
   const int width = c.width > 0 ? c.width : 1;
   const int height = c.height > 0 ? c.height : 1;
   std::ostringstream s;
-  s << "grid-row:" << c.row + 1 << " / span " << height << ";grid-column:" << c.column + 1
-    << " / span " << width;
+  s << "grid-area:" << c.row + 1 << "/" << c.column + 1 << "/span " << height << "/span " << width;
   return s.str();
 }
 
@@ -523,7 +529,7 @@ std::string RenderHtml(const std::vector<ZEPAppRenderPage>& iPages,
            ":target) .tabs label[for=tab-" + id + "]{background:#f7f8f9;color:#000;font-weight:600;padding-bottom:6px}\n";
   }
   out +=
-      "</style>\n</head>\n<body>\n<div class=\"dialog\" role=\"dialog\" aria-label=\"Options\">\n";
+      "</style>\n</head>\n<body>\n" + PadlockDrawings() + "<div class=\"dialog\" role=\"dialog\" aria-label=\"Options\">\n";
   out += "<div class=\"titlebar\"><span class=\"icon\"></span>Options &#8211; Drafting<span "
          "class=\"close\" aria-hidden=\"true\">"
          "&#10005;</span></div>\n<div class=\"body\">\n";
