@@ -834,6 +834,15 @@ ZEPVidFraDialog* ShownNewerDialog(const std::vector<ZEPVidFraWindow*>& iBefore) 
   return found;
 }
 
+} // namespace
+
+const std::vector<std::string>& NewerDialogEnds() {
+  static const std::vector<std::string> ends = {"accept", "cancel", "reject"};
+  return ends;
+}
+
+namespace {
+
 // A button that opens a dialog of the newer framework: opened through the button, then ended
 // as asked, the way a user does it.
 ZEPAppOutcome OperateNewerDialog(const ZEPAppControl& iControl, const std::string& iText) {

@@ -65,6 +65,10 @@ struct ZEPAppOffer {
 // every other control.
 std::vector<ZEPAppOffer> OfferedValues(const std::vector<ZEPAppControl>& iControls, const ZEPAppControl& iControl);
 
+// What a button that opens a dialog of the newer framework can end that dialog with, as its
+// own buttons do (accept, cancel, reject): a value such a button takes, as "open" does.
+const std::vector<std::string>& NewerDialogEnds();
+
 // Every control of a page, in tree order, then those of each sub-dialog that iDialogButtons
 // open: each button the user can press is pressed through the driver and its dialog stays
 // open; a button the user cannot press opens its dialog all the same, by its own notification,

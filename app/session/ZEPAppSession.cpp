@@ -327,6 +327,13 @@ std::vector<const ZEPAppSetting*> RowsOf(const ZEPAppPage& iPage, const std::str
   return rows;
 }
 
+std::set<std::string> SettingsShown(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls) {
+  std::set<std::string> shown;
+  for (const ZEPAppControl& c : iControls)
+    for (const ZEPAppSetting* row : RowsOf(iPage, c.name)) shown.insert(row->repository + "/" + row->stored);
+  return shown;
+}
+
 // The row a request names: its stored attribute when it gave one, else the control's first.
 const ZEPAppSetting* RowOf(const ZEPAppPage& iPage, const std::string& iControl, const std::string& iAttribute) {
   for (const ZEPAppSetting* s : RowsOf(iPage, iControl))

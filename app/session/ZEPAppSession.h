@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ const char* KindName(ZEPAppKind iKind);
 // standard combo shows the name, its source flag and the two PLM lists); empty for a control
 // that stores nothing.
 std::vector<const ZEPAppSetting*> RowsOf(const ZEPAppPage& iPage, const std::string& iControl);
+// The settings the controls of a page keep (iControls: its controls), as "repository/attribute":
+// a page that shows another page's settings (the geometry page the grid page's) names them too.
+std::set<std::string> SettingsShown(const ZEPAppPage& iPage, const std::vector<ZEPAppControl>& iControls);
 // The row of a control with that stored attribute, else the control's first.
 const ZEPAppSetting* RowOf(const ZEPAppPage& iPage, const std::string& iControl, const std::string& iAttribute);
 // Whether a row holds one text rather than numbers or a list of texts.

@@ -37,6 +37,9 @@ std::string ResolvePLMRepository(const std::string& iOption) {
 std::string UseStandardsFolder(const std::string& iFolder) {
   namespace fs = std::filesystem;
   ZEPStdSetup::SetStandardsFolder(iFolder);
+  // Listed here once: the pages are opened many times (the live dialog, on every request) and
+  // never list the folder themselves.
+  ZEPStdSetup::SetNoList("drafting");
   std::error_code ec;
   if (!fs::is_directory(iFolder, ec))
     return "no standards folder " + iFolder + ": no folder standard is offered";
@@ -53,10 +56,11 @@ std::string UseStandardsFolder(const std::string& iFolder) {
     if (Printable(name) == name && name.find_first_of("\n\t") == std::string::npos) offered.emplace_back(name);
     else refused += (refused.empty() ? "" : ", ") + Printable(name);
   }
-  if (ec || refused.empty()) return "";
+  if (ec) return "";
   std::sort(offered.begin(), offered.end(),
             [](const ZEPUnicodeString& a, const ZEPUnicodeString& b) { return a.str() < b.str(); });
   ZEPStdSetup::SetStandardFiles("drafting", offered);
+  if (refused.empty()) return "";
   return "the standards folder " + iFolder + "/drafting has files whose names are not UTF-8 text without "
          "control characters; they are not offered as standards (rename them): " + refused;
 }

@@ -44,8 +44,18 @@ struct ZEPAppRenderContext {
 std::string RenderHtml(const std::vector<ZEPAppRenderPage>& iPages,
                        const ZEPAppRenderContext& iContext);
 
-// One page's section of that document, sub-dialogs included.
-std::string RenderPageHtml(const ZEPAppRenderPage& iPage);
+// One element of a drawn page: a frame by its opening tag (its children are elements of their
+// own), any other widget whole. key: the widget's name and how many elements of the page were
+// drawn with that name before it ("checkGrid#0"), as the page's data-name attributes count.
+struct ZEPAppRenderElement {
+  std::string key;
+  bool frame = false;
+  std::string html;
+};
+
+// One page's section of that document, sub-dialogs included; oElements: each element as drawn,
+// in document order.
+std::string RenderPageHtml(const ZEPAppRenderPage& iPage, std::vector<ZEPAppRenderElement>* oElements = nullptr);
 
 // Text made safe for HTML content and attribute values.
 std::string EscapeHtml(const std::string& iText);

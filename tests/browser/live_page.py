@@ -2,7 +2,7 @@
 server answers, the settings file holds it, and changes made with the command line show by
 themselves. Run by tests/browser/run.sh, which starts the server.
 
-Usage: live_page.py URL BINARY SETTINGS ADMIN SCREENSHOTS
+Usage: live_page.py URL BINARY SETTINGS ADMIN SCREENSHOTS AXE_JS
 """
 import json
 import os
@@ -17,7 +17,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-URL, BINARY, SETTINGS, ADMIN, SHOTS = sys.argv[1:6]
+from keyboard import Keyboard
+
+URL, BINARY, SETTINGS, ADMIN, SHOTS, AXE = sys.argv[1:7]
 WAIT = 5  # seconds any answer may take to show
 
 
@@ -66,6 +68,13 @@ def main():
         options.add_argument(arg)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
+        driver.get(URL)
+        until(driver, "the first state", lambda: "saved at once" in
+              driver.find_element(By.CLASS_NAME, "live-status").text)
+        with open(AXE, encoding="utf-8") as f:
+            Keyboard(driver, f.read(), lambda name: shot(driver, name)).run()
+
+        # The mouse, on the page loaded afresh.
         driver.get(URL)
         until(driver, "the first state", lambda: "saved at once" in
               driver.find_element(By.CLASS_NAME, "live-status").text)

@@ -9,6 +9,9 @@ build=${1:-build}
 binary=$build/app/drafting-options
 [ -x "$binary" ] || { echo "error: no $binary: build first (make test)" >&2; exit 1; }
 ./scripts/install-browser-deps
+# axe-core checks what assistive technology reads of the page (the npm registry's package).
+axe=$build/npm/node_modules/axe-core/axe.min.js
+[ -f "$axe" ] || npm install --prefix "$build/npm" --no-audit --no-fund --loglevel=error axe-core >/dev/null
 shots=$build/screenshots
 mkdir -p "$shots"
 work=$(mktemp -d)
@@ -37,7 +40,8 @@ done
 [ -n "$url" ] || { echo "error: the server printed no address" >&2; exit 1; }
 
 # Debian's Python sees Debian's python3-selenium (a python3 earlier on PATH may not).
-/usr/bin/python3 tests/browser/live_page.py "$url" "$binary" "$settings" "$admin" "$shots"
+/usr/bin/python3 tests/browser/live_page.py "$url" "$binary" "$settings" "$admin" "$shots" "$axe"
+/usr/bin/python3 tests/browser/screenshots.py "$url" "$shots"
 
 kill -TERM "$server"
 status=0
