@@ -1,7 +1,8 @@
 // The program's commands as whole processes, beside the command-line readers and writers of
 // other settings systems doing the same on a file of their own: gsettings (GLib, through its
 // key file back end, which reads and writes a file as we do) and kreadconfig5/kwriteconfig5
-// (KDE), each when installed (scripts/install-bench-deps).
+// (KDE), each when installed (scripts/install-bench-deps). ZEP_BENCH_BUILDS may name other
+// builds of the program (an earlier version) to run beside them: "NAME=PATH NAME=PATH".
 //
 // Each iteration runs every program once, in an order that rotates, so that the load of the
 // machine falls on all of them alike. The benchmark's time is our process's CPU time (user and
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,24 @@ bool KConfig(const BenchFolder& iFolder, bool iSet, Program& oProgram) {
 void Command(benchmark::State& state, bool iSet) {
   BenchFolder folder;
   std::vector<Program> programs{Ours(folder, iSet)};
+  // Other builds of the program to compare with in the same run (an earlier version):
+  // ZEP_BENCH_BUILDS="NAME=PATH NAME=PATH".
+  if (const char* builds = std::getenv("ZEP_BENCH_BUILDS")) {
+    std::istringstream words(builds);
+    for (std::string word; words >> word;) {
+      const std::size_t eq = word.find('=');
+      const std::string path = eq == std::string::npos ? word : word.substr(eq + 1);
+      if (eq == 0 || ::access(path.c_str(), X_OK) != 0) continue;
+      Program other = programs.front();
+      other.name = eq == std::string::npos ? path : word.substr(0, eq);
+      other.args = [path, ours = programs.front().args](int iRound) {
+        std::vector<std::string> args = ours(iRound);
+        args.front() = path;
+        return args;
+      };
+      programs.push_back(other);
+    }
+  }
   Program peer;
   if (GSettings(folder, iSet, peer)) programs.push_back(peer);
   if (KConfig(folder, iSet, peer)) programs.push_back(peer);
