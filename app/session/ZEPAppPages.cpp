@@ -385,11 +385,20 @@ ZEPAppStored StoredKindOf(const ZEPAppSetting& iSetting) {
 }
 
 void ApplyDefaults() {
+  // Rows of one page come together, mostly of one repository: each is looked up once a run.
+  const std::string* repoName = nullptr;
+  ZEPSysSettingRepository* rep = nullptr;
+  const ZEPAppPage* page = nullptr;
   for (const ZEPAppSetting& s : AppSettings()) {
-    ZEPSysSettingRepository* rep = ZEPSysSettingRepository::GetRepository(s.repository.c_str(), 0);
-    if (!rep) rep = ZEPSysSettingRepository::Open(s.repository);
+    if (!repoName || *repoName != s.repository) {
+      repoName = &s.repository;
+      rep = ZEPSysSettingRepository::GetRepository(s.repository.c_str(), 0);
+      if (!rep) rep = ZEPSysSettingRepository::Open(s.repository);
+    }
     if (rep->Defaults().count(s.stored)) continue; // the administrator's default wins
-    switch (StoredKindOf(s)) {
+    if (!page || page->table != s.page) page = TablePage(s);
+    const ZEPAppStoredAttr* row = page ? page->stored.Find(s.attribute) : nullptr;
+    switch (row ? row->stored : ZEPAppStored::Unsupported) {
     case ZEPAppStored::Int:
       rep->SetDefault(s.stored, std::vector<int>(s.defaults.begin(), s.defaults.end()));
       break;
