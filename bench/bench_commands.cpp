@@ -36,7 +36,6 @@ namespace {
 
 struct Usage {
   double cpu = 0, wall = 0; // seconds
-  long peakKiB = 0;          // the process's peak resident memory
   bool ok = true;
 };
 
@@ -68,7 +67,6 @@ Usage Spawn(const std::vector<std::string>& iArgs, const std::vector<std::string
   posix_spawn_file_actions_destroy(&actions);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
   usage.cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
-  usage.peakKiB = ru.ru_maxrss;
   usage.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return usage;
 }
@@ -209,15 +207,12 @@ void Command_Set(benchmark::State& state) { Command(state, true); }
 void Command_Version(benchmark::State& state) {
   const std::string program = ZEP_BENCH_PROGRAM;
   double wall = 0;
-  long peakKiB = 0;
   for (auto _ : state) {
     const Usage u = Spawn({program, "--version"}, {});
     state.SetIterationTime(u.cpu);
     wall += u.wall;
-    peakKiB = std::max(peakKiB, u.peakKiB);
   }
   state.counters["wall_ms"] = state.iterations() ? wall / static_cast<double>(state.iterations()) * 1e3 : 0;
-  state.counters["peak KiB"] = static_cast<double>(peakKiB);
 }
 
 const int kRegistered = [] {

@@ -39,7 +39,7 @@ def main(path):
     for name, b in medians.items():
         if not name.startswith("Command/"):
             continue
-        counters = {k: v for k, v in b.items() if k.endswith("_ms") or k.startswith(("cpu x", "wall x")) or k == "peak KiB"}
+        counters = {k: v for k, v in b.items() if k.endswith("_ms") or k.startswith(("cpu x", "wall x"))}
         print(f"{name}: " + ", ".join(f"{k} {v:.3g}" for k, v in counters.items()))
 
 
