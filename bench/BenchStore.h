@@ -26,8 +26,8 @@ struct BenchFolder {
   std::filesystem::path path;
 };
 
-// Registers the peers' benchmarks of one operation ("Load", "SaveAll", "ChangeOneAndSave")
-// at iCount attributes, for the peers this build has.
+// Registers the peers' benchmarks of one operation ("Load", "SaveAll", "ChangeOneAndSave",
+// "OpenChangeOneAndSave") at iCount attributes, for the peers this build has.
 void RegisterPeers(const std::string& iOperation, int iCount);
 
 } // namespace zepbench

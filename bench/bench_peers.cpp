@@ -64,11 +64,33 @@ GKeyFile* Load(const std::string& iPath, benchmark::State& state) {
   return file;
 }
 
+// Reads every value back, as a program that loads its settings does.
+double ReadAll(GKeyFile* iFile, int iCount) {
+  double sum = 0;
+  for (int i = 0; i < iCount; ++i) {
+    const std::string name = AttributeName(i);
+    switch (KindOf(i)) {
+    case BenchKind::Double: sum += g_key_file_get_double(iFile, kBenchRepository, name.c_str(), nullptr); break;
+    case BenchKind::Int: sum += g_key_file_get_integer(iFile, kBenchRepository, name.c_str(), nullptr); break;
+    case BenchKind::Array: {
+      gsize count = 0;
+      if (gdouble* v = g_key_file_get_double_list(iFile, kBenchRepository, name.c_str(), &count, nullptr)) {
+        sum += count == 5 ? v[4] : 0;
+        g_free(v);
+      }
+    }
+    }
+  }
+  return sum;
+}
+
 void GKeyFile_Load(benchmark::State& state) {
   BenchFolder folder;
-  const std::string path = WriteSample(folder, static_cast<int>(state.range(0)), state);
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = WriteSample(folder, n, state);
   for (auto _ : state) {
     GKeyFile* file = Load(path, state);
+    benchmark::DoNotOptimize(ReadAll(file, n));
     state.PauseTiming();
     g_key_file_free(file);
     state.ResumeTiming();
@@ -100,6 +122,23 @@ void GKeyFile_ChangeOneAndSave(benchmark::State& state) {
     if (!Save(file, path, state)) break;
   }
   g_key_file_free(file);
+}
+
+void GKeyFile_OpenChangeOneAndSave(benchmark::State& state) {
+  BenchFolder folder;
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = WriteSample(folder, n, state);
+  const std::string name = AttributeName(n / 2 / 3 * 3 + 1);
+  int round = 0;
+  for (auto _ : state) {
+    GKeyFile* file = Load(path, state);
+    g_key_file_set_integer(file, kBenchRepository, name.c_str(), ++round);
+    const bool saved = Save(file, path, state);
+    state.PauseTiming();
+    g_key_file_free(file);
+    state.ResumeTiming();
+    if (!saved) break;
+  }
 }
 #endif
 
@@ -144,14 +183,20 @@ void Touch(const QString& iPath, long iRound) {
 
 void QSettings_Load(benchmark::State& state) {
   BenchFolder folder;
-  const QString path = WriteSample(folder, static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  const QString path = WriteSample(folder, n);
   long round = 1000000;
   for (auto _ : state) {
     state.PauseTiming();
     Touch(path, ++round);
     state.ResumeTiming();
     auto* settings = new QSettings(path, QSettings::IniFormat);
-    benchmark::DoNotOptimize(settings->value(Key(0)));
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      const QVariant v = settings->value(Key(i));
+      sum += KindOf(i) == BenchKind::Array ? v.toList().value(4).toDouble() : v.toDouble();
+    }
+    benchmark::DoNotOptimize(sum);
     state.PauseTiming();
     delete settings;
     state.ResumeTiming();
@@ -180,6 +225,26 @@ void QSettings_ChangeOneAndSave(benchmark::State& state) {
     if (!Saved(settings, state)) break;
   }
 }
+
+void QSettings_OpenChangeOneAndSave(benchmark::State& state) {
+  BenchFolder folder;
+  const int n = static_cast<int>(state.range(0));
+  const QString path = WriteSample(folder, n);
+  const QString key = Key(n / 2 / 3 * 3 + 1);
+  long round = 1000000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Touch(path, ++round);
+    state.ResumeTiming();
+    auto* settings = new QSettings(path, QSettings::IniFormat);
+    settings->setValue(key, static_cast<int>(round));
+    const bool saved = Saved(*settings, state);
+    state.PauseTiming();
+    delete settings;
+    state.ResumeTiming();
+    if (!saved) break;
+  }
+}
 #endif
 
 void Register(const std::string& iName, void (*iFunction)(benchmark::State&), int iCount) {
@@ -193,11 +258,13 @@ void RegisterPeers(const std::string& iOperation, int iCount) {
   if (iOperation == "Load") Register("Load/GKeyFile", GKeyFile_Load, iCount);
   if (iOperation == "SaveAll") Register("SaveAll/GKeyFile", GKeyFile_SaveAll, iCount);
   if (iOperation == "ChangeOneAndSave") Register("ChangeOneAndSave/GKeyFile", GKeyFile_ChangeOneAndSave, iCount);
+  if (iOperation == "OpenChangeOneAndSave") Register("OpenChangeOneAndSave/GKeyFile", GKeyFile_OpenChangeOneAndSave, iCount);
 #endif
 #ifdef ZEP_BENCH_QSETTINGS
   if (iOperation == "Load") Register("Load/QSettings", QSettings_Load, iCount);
   if (iOperation == "SaveAll") Register("SaveAll/QSettings", QSettings_SaveAll, iCount);
   if (iOperation == "ChangeOneAndSave") Register("ChangeOneAndSave/QSettings", QSettings_ChangeOneAndSave, iCount);
+  if (iOperation == "OpenChangeOneAndSave") Register("OpenChangeOneAndSave/QSettings", QSettings_OpenChangeOneAndSave, iCount);
 #endif
   (void)iOperation, (void)iCount;
 }

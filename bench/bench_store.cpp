@@ -1,8 +1,9 @@
 // The settings store beside the libraries desktop programs keep their settings with, on the
 // same data: N attributes of one repository, a third doubles, a third ints and a third arrays
 // of five doubles (like the grid page's per-range values). Each library is measured through
-// its own interface: loading the file, setting every value and saving, and changing one value
-// and saving. Peers are measured when the build found them (bench_peers.cpp).
+// its own interface: loading the file and reading every value back, setting every value and
+// saving, changing one value of the open file and saving, and what a set command does: open
+// the file, change one value, save. Peers are measured when the build found them (bench_peers.cpp).
 #include "BenchStore.h"
 #include "ZEPAppSettingsFile.h"
 
@@ -103,6 +104,35 @@ struct LoadedStore {
   ZEPSysSettingRepository* repo = nullptr;
 };
 
+// Reads every attribute back, as a program that loads its settings does.
+double ReadAll(const ZEPSysSettingRepository& iRepo, int iCount) {
+  double sum = 0;
+  for (int i = 0; i < iCount; ++i) {
+    const std::string name = AttributeName(i);
+    switch (KindOf(i)) {
+    case BenchKind::Double: {
+      double v = 0;
+      iRepo.ReadAttr(name.c_str(), &v, 1);
+      sum += v;
+      break;
+    }
+    case BenchKind::Int: {
+      int v = 0;
+      iRepo.ReadAttr(name.c_str(), &v, 1);
+      sum += v;
+      break;
+    }
+    case BenchKind::Array: {
+      double v[5] = {};
+      iRepo.ReadAttr(name.c_str(), v, 5);
+      sum += v[4];
+    }
+    }
+  }
+  return sum;
+}
+
+// Loading the file and reading every value back.
 void Store_Load(benchmark::State& state) {
   BenchFolder folder;
   const std::string file = (folder.path / "settings.json").string();
@@ -111,7 +141,30 @@ void Store_Load(benchmark::State& state) {
   for (auto _ : state) {
     auto store = std::make_unique<ZEPAppSettingsFile>();
     if (FAILED(store->Load(file))) state.SkipWithError(store->LastError().c_str());
+    benchmark::DoNotOptimize(ReadAll(*store->OpenSettings(kBenchRepository), n));
     state.PauseTiming(); // as for the peers, what is freed is not measured
+    store.reset();
+    ZEPSysSettingRepository::CloseAll();
+    state.ResumeTiming();
+  }
+}
+
+// What a set command does to the store: open the file, change one value, save.
+void Store_OpenChangeOneAndSave(benchmark::State& state) {
+  BenchFolder folder;
+  const std::string file = (folder.path / "settings.json").string();
+  const int n = static_cast<int>(state.range(0));
+  WriteSample(file, n);
+  const std::string name = AttributeName(n / 2 / 3 * 3 + 1); // an int in the middle
+  int round = 0;
+  for (auto _ : state) {
+    auto store = std::make_unique<ZEPAppSettingsFile>();
+    if (FAILED(store->Load(file))) state.SkipWithError(store->LastError().c_str());
+    ZEPSysSettingRepository* repo = store->OpenSettings(kBenchRepository);
+    const int v = ++round;
+    repo->WriteAttr(name.c_str(), &v, 1);
+    if (FAILED(repo->SaveRepository())) state.SkipWithError(store->LastError().c_str());
+    state.PauseTiming();
     store.reset();
     ZEPSysSettingRepository::CloseAll();
     state.ResumeTiming();
@@ -177,7 +230,8 @@ void Store_PageSaveLocked(benchmark::State& state) {
 const int kRegistered = [] {
   for (int n : {1000, 10000, 100000}) {
     for (const auto& [operation, store] :
-         {std::pair{"Load", &Store_Load}, {"SaveAll", &Store_SaveAll}, {"ChangeOneAndSave", &Store_ChangeOneAndSave}}) {
+         {std::pair{"Load", &Store_Load}, {"SaveAll", &Store_SaveAll}, {"ChangeOneAndSave", &Store_ChangeOneAndSave},
+          {"OpenChangeOneAndSave", &Store_OpenChangeOneAndSave}}) {
       benchmark::RegisterBenchmark((std::string(operation) + "/Store").c_str(), store)
           ->Arg(n)
           ->Unit(benchmark::kMillisecond);

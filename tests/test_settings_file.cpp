@@ -342,6 +342,43 @@ TEST_F(SettingsFileTest, SavesKeepWhatAnotherProcessWroteSinceTheLoad) {
   EXPECT_NE(std::string::npos, ReadBytes(_user).find("\"X\"")) << ReadBytes(_user);
 }
 
+// A file read without a document (a sound user's file) gets a changed value in place: the
+// attribute is found past texts holding braces, quotes and escapes and past a repository and a
+// section of the same names, the rest of the text stays as written, and what this run wrote
+// back unchanged does not undo what another process wrote meanwhile.
+TEST_F(SettingsFileTest, ChangedValueOfAQuicklyReadFileIsWrittenInPlace) {
+  const std::string before = "{\"settings\": {\"S\": {\"A\": {\"int\": 8}},\n"
+                             "  \"R\": {\"T\": {\"text\": [\"}\", \"\\\"A\\\": {\", \"a\\\\\"]},\n"
+                             "    \"A\": {\"int\" : 1},   \"B\": {\"double\": [1, 2]}}},\n"
+                             " \"preferences\": {\"R\": {\"A\": {\"int\": 5}}}}\n";
+  WriteBytes(_user, before);
+  ZEPAppSettingsFile store;
+  ASSERT_EQ(S_OK, Reload(store));
+  ZEPSysSettingRepository* repo = store.OpenSettings("R");
+  const int two = 2;
+  repo->WriteAttr("A", &two, 1);
+  ASSERT_EQ(S_OK, repo->SaveRepository()) << store.LastError();
+  std::string expected = before;
+  expected.replace(expected.find("{\"int\" : 1}"), 11, "{\n        \"int\": 2\n      }"); // as a save writes it
+  EXPECT_EQ(expected, ReadBytes(_user));
+
+  // Another process changes B; this run writes B back as it read it and changes A: B keeps the
+  // other process's value.
+  WriteBytes(_user, std::string(expected).replace(expected.find("[1, 2]"), 6, "[3, 4]"));
+  const double b[2] = {1, 2};
+  const int three = 3;
+  repo->WriteAttr("B", b, 2);
+  repo->WriteAttr("A", &three, 1);
+  ASSERT_EQ(S_OK, repo->SaveRepository()) << store.LastError();
+  ZEPAppSettingsDoc doc;
+  ASSERT_TRUE(ParseSettingsText(ReadBytes(_user), "", false, doc).empty()) << ReadBytes(_user);
+  EXPECT_EQ(ZEPAppValue(std::vector<double>{3, 4}), doc.settings["R"]["B"].value);
+  EXPECT_EQ(ZEPAppValue(std::vector<int>{3}), doc.settings["R"]["A"].value);
+  EXPECT_EQ(ZEPAppValue(std::vector<int>{8}), doc.settings["S"]["A"].value);
+  EXPECT_EQ(ZEPAppValue(std::vector<int>{5}), doc.preferences["R"]["A"].value);
+  EXPECT_EQ(ZEPAppValue(std::vector<std::string>{"}", "\"A\": {", "a\\"}), doc.settings["R"]["T"].value);
+}
+
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   auto ops = std::make_shared<FaultyOps>();
   ZEPAppSettingsFile store(ops);

@@ -34,6 +34,11 @@ namespace zepapp {
 
 namespace {
 
+// Every command, as the completion script offers them.
+constexpr const char* kCommands[] = {"pages", "show",   "get",      "set",      "reset",      "lock",
+                                     "unlock", "default", "locks",  "list",     "render",     "serve",
+                                     "sketcher", "gui", "completion", "dump", "load", "check"};
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Pad(const std::string& s, std::size_t iWidth) {
@@ -596,8 +601,9 @@ int Locks(const Request& iRequest, std::ostream& out, std::ostream& err) {
 
 // A bash completion script: commands, pages, each page's controls and the stored attributes.
 int Completion(std::ostream& out) {
-  std::string pages, keys;
+  std::string pages, keys, commands;
   std::ostringstream perPage;
+  for (const char* command : kCommands) commands += std::string(commands.empty() ? "" : " ") + command;
   ZEPAppSettingsFile file; // no files: the application's defaults
   for (const std::string& name : AppRepositories()) file.OpenSettings(name);
   ApplyDefaults();
@@ -616,7 +622,7 @@ int Completion(std::ostream& out) {
   out << "# bash completion for " << kAppName << ": source it, or put it in ~/.local/share/bash-completion/completions/\n"
       << "_drafting_options() {\n"
       << "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words\n"
-      << "  local commands=\"pages show get set reset lock unlock default locks list render serve gui sketcher completion dump load check\"\n"
+      << "  local commands=\"" << commands << "\"\n"
       << "  local pages=\"" << pages.substr(1) << "\"\n"
       << "  local keys=\"" << keys.substr(1) << "\"\n"
       << "  case \"$prev\" in\n"
@@ -716,6 +722,25 @@ std::string ParseErrorText(const CLI::ParseError& iError, const std::string& iCo
   return "the command line could not be read" + in;
 }
 
+// The command a command line names, when it names one of kCommands and asks for no help: only
+// that command's options need to be known to the parser. Empty otherwise.
+std::string NamedCommand(int argc, const char* const* argv) {
+  std::string named;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") return std::string();
+    if (word == "--settings" || word == "--admin" || word == "--standards" || word == "--plm-repository") {
+      ++i;
+      continue;
+    }
+    if (!named.empty() || word.empty() || word[0] == '-') continue;
+    for (const char* command : kCommands)
+      if (word == command) named = word;
+    if (named.empty()) return std::string(); // a mistyped command: every command is listed
+  }
+  return named;
+}
+
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "The drafting options dialog of the CAD host on its settings files: show the pages,\n"
@@ -756,76 +781,124 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   };
   auto jsonFlag = [&r](CLI::App* cmd) { cmd->add_flag("--json", r.json, "Machine-readable output (JSON)"); };
 
-  CLI::App* pages = app.add_subcommand("pages", "List the pages");
-  jsonFlag(pages);
-  CLI::App* show =
-      app.add_subcommand("show", "Show a page: each control's name, title, value, attribute and padlock");
-  show->add_option("page", r.page, "Page name")->required();
-  rangeOption(show);
-  jsonFlag(show);
-  show->add_flag("--origin", r.origin,
-                 "Start each line with where the value comes from: user, admin (the administrator's default), "
-                 "locked or built-in");
-  show->footer("Examples:\n  " + std::string(kAppName) + " show grid --range 2\n  " + kAppName +
-               " show geometry --json");
-  CLI::App* get = app.add_subcommand("get", "Print the value a control shows");
-  keyArgs(get, keyHelp, 1, 2);
-  rangeOption(get);
-  jsonFlag(get);
-  get->add_flag("--raw", r.raw,
-                "What the user's file holds (millimetres, degrees, codes) rather than what is shown; the value in "
-                "effect when the file holds none");
-  get->footer("Examples:\n  " + std::string(kAppName) + " get general cmbPaperLengthUnit\n  " + kAppName +
-              " get general.spinnerViewAxisSize --raw\n  " + kAppName + " get DrwPaperLengthUnit --json");
-  CLI::App* set = app.add_subcommand("set", "Operate a control with a value, as a user would, and save");
-  keyArgs(set, keyHelp + ", then the value: " + valueHelp, 2, 3);
-  rangeOption(set);
-  set->footer("Examples:\n  " + std::string(kAppName) + " set grid editorGridSpacing 2.5cm --range 2\n  " +
-              kAppName + " set general.checkViewFrame off\n  " + kAppName + " set DrwPaperLengthUnit inch\n  " +
-              kAppName + " set main pusStandardPLMAdd \"Supplier drafting standard\"\n  " + kAppName +
-              " set main edtScaleRatio 1:50 --range 2");
-  CLI::App* reset = app.add_subcommand("reset", "Put a setting back to its default (every scale range), or all");
-  keyArgs(reset, keyHelp, 0, 2);
-  rangeOption(reset); // taken so that it can be refused in words of ours
-  reset->add_flag("--all", r.all, "Every setting the administrator has not locked");
-  reset->footer("Examples:\n  " + std::string(kAppName) + " reset grid editorGridSpacing\n  " + kAppName +
-                " reset --all");
-  CLI::App* lock = app.add_subcommand(
-      "lock", "Lock a setting for everyone in the administrator's file, at VALUE or at its current value");
-  keyArgs(lock, keyHelp + ", then an optional value: " + valueHelp, 1, 3);
-  rangeOption(lock);
-  lock->footer("Examples:\n  " + std::string(kAppName) + " lock general cmbPaperLengthUnit mm\n  " + kAppName +
-               " lock DrwViewFrame");
-  CLI::App* unlock = app.add_subcommand("unlock", "Unlock a setting; the administrator's value stays as a default");
-  keyArgs(unlock, keyHelp, 1, 2);
-  unlock->footer("Example:\n  " + std::string(kAppName) + " unlock general.checkViewFrame");
-  CLI::App* defaults = app.add_subcommand(
-      "default", "Set the default of a setting for everyone, without locking it (or --remove it)");
-  keyArgs(defaults, keyHelp + ", then the value (not with --remove): " + valueHelp, 1, 3);
-  defaults->add_flag("--remove", r.remove, "Remove the administrator's default");
-  rangeOption(defaults);
-  defaults->footer("Examples:\n  " + std::string(kAppName) + " default general cmbPaperLengthUnit inch\n  " +
-                   kAppName + " default --remove DrwPaperLengthUnit");
-  CLI::App* locks = app.add_subcommand("locks", "List every lock and default of the administrator's file");
-  jsonFlag(locks);
-  CLI::App* list = app.add_subcommand("list", "List every setting: key, attribute, value, padlock");
-  jsonFlag(list);
-  CLI::App* sketcher = app.add_subcommand("sketcher", "Print the sketcher settings read from the same files");
-  CLI::App* render = app.add_subcommand("render", "Draw pages as a self-contained HTML file");
-  render->add_option("--html", r.html, "Output file, - for standard output")->required();
-  render->add_option("pages", r.pages, "Pages to draw (default: all)");
-  rangeOption(render);
-  CLI::App* serve = app.add_subcommand(
-      "serve", "Serve the pages as a live dialog in the browser: each change applies and is saved at once");
-  serve->add_option("--port", r.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
-  serve->add_flag("--no-open", r.noOpen, "Only print the address; do not ask the desktop to open it");
-  serve->footer("Runs until interrupted (Ctrl+C). The address it prints carries a token that every request needs.");
-  CLI::App* gui = app.add_subcommand("gui", "Open the options dialog in a desktop window (Qt); changes are saved at once");
-  CLI::App* completion = app.add_subcommand("completion", "Print a completion script for a shell");
+  // Only the command named gets its options: building the parser's tables for every command
+  // would cost a short command more than its work.
+  const std::string named = NamedCommand(argc, argv);
+  auto wanted = [&named](const char* iCommand) { return named.empty() || named == iCommand; };
   std::string shell;
-  completion->add_option("shell", shell, "bash")->required()->check(CLI::IsMember({"bash"}));
+  CLI::App* pages = nullptr;
+  if (wanted("pages")) {
+    pages = app.add_subcommand("pages", "List the pages");
+    jsonFlag(pages);
+  }
+  CLI::App* show = nullptr;
+  if (wanted("show")) {
+    show =
+        app.add_subcommand("show", "Show a page: each control's name, title, value, attribute and padlock");
+    show->add_option("page", r.page, "Page name")->required();
+    rangeOption(show);
+    jsonFlag(show);
+    show->add_flag("--origin", r.origin,
+                   "Start each line with where the value comes from: user, admin (the administrator's default), "
+                   "locked or built-in");
+    show->footer("Examples:\n  " + std::string(kAppName) + " show grid --range 2\n  " + kAppName +
+                 " show geometry --json");
+  }
+  CLI::App* get = nullptr;
+  if (wanted("get")) {
+    get = app.add_subcommand("get", "Print the value a control shows");
+    keyArgs(get, keyHelp, 1, 2);
+    rangeOption(get);
+    jsonFlag(get);
+    get->add_flag("--raw", r.raw,
+                  "What the user's file holds (millimetres, degrees, codes) rather than what is shown; the value in "
+                  "effect when the file holds none");
+    get->footer("Examples:\n  " + std::string(kAppName) + " get general cmbPaperLengthUnit\n  " + kAppName +
+                " get general.spinnerViewAxisSize --raw\n  " + kAppName + " get DrwPaperLengthUnit --json");
+  }
+  CLI::App* set = nullptr;
+  if (wanted("set")) {
+    set = app.add_subcommand("set", "Operate a control with a value, as a user would, and save");
+    keyArgs(set, keyHelp + ", then the value: " + valueHelp, 2, 3);
+    rangeOption(set);
+    set->footer("Examples:\n  " + std::string(kAppName) + " set grid editorGridSpacing 2.5cm --range 2\n  " +
+                kAppName + " set general.checkViewFrame off\n  " + kAppName + " set DrwPaperLengthUnit inch\n  " +
+                kAppName + " set main pusStandardPLMAdd \"Supplier drafting standard\"\n  " + kAppName +
+                " set main edtScaleRatio 1:50 --range 2");
+  }
+  CLI::App* reset = nullptr;
+  if (wanted("reset")) {
+    reset = app.add_subcommand("reset", "Put a setting back to its default (every scale range), or all");
+    keyArgs(reset, keyHelp, 0, 2);
+    rangeOption(reset); // taken so that it can be refused in words of ours
+    reset->add_flag("--all", r.all, "Every setting the administrator has not locked");
+    reset->footer("Examples:\n  " + std::string(kAppName) + " reset grid editorGridSpacing\n  " + kAppName +
+                  " reset --all");
+  }
+  CLI::App* lock = nullptr;
+  if (wanted("lock")) {
+    lock = app.add_subcommand(
+        "lock", "Lock a setting for everyone in the administrator's file, at VALUE or at its current value");
+    keyArgs(lock, keyHelp + ", then an optional value: " + valueHelp, 1, 3);
+    rangeOption(lock);
+    lock->footer("Examples:\n  " + std::string(kAppName) + " lock general cmbPaperLengthUnit mm\n  " + kAppName +
+                 " lock DrwViewFrame");
+  }
+  CLI::App* unlock = nullptr;
+  if (wanted("unlock")) {
+    unlock = app.add_subcommand("unlock", "Unlock a setting; the administrator's value stays as a default");
+    keyArgs(unlock, keyHelp, 1, 2);
+    unlock->footer("Example:\n  " + std::string(kAppName) + " unlock general.checkViewFrame");
+  }
+  CLI::App* defaults = nullptr;
+  if (wanted("default")) {
+    defaults = app.add_subcommand(
+        "default", "Set the default of a setting for everyone, without locking it (or --remove it)");
+    keyArgs(defaults, keyHelp + ", then the value (not with --remove): " + valueHelp, 1, 3);
+    defaults->add_flag("--remove", r.remove, "Remove the administrator's default");
+    rangeOption(defaults);
+    defaults->footer("Examples:\n  " + std::string(kAppName) + " default general cmbPaperLengthUnit inch\n  " +
+                     kAppName + " default --remove DrwPaperLengthUnit");
+  }
+  CLI::App* locks = nullptr;
+  if (wanted("locks")) {
+    locks = app.add_subcommand("locks", "List every lock and default of the administrator's file");
+    jsonFlag(locks);
+  }
+  CLI::App* list = nullptr;
+  if (wanted("list")) {
+    list = app.add_subcommand("list", "List every setting: key, attribute, value, padlock");
+    jsonFlag(list);
+  }
+  CLI::App* sketcher = nullptr;
+  if (wanted("sketcher")) {
+    sketcher = app.add_subcommand("sketcher", "Print the sketcher settings read from the same files");
+  }
+  CLI::App* render = nullptr;
+  if (wanted("render")) {
+    render = app.add_subcommand("render", "Draw pages as a self-contained HTML file");
+    render->add_option("--html", r.html, "Output file, - for standard output")->required();
+    render->add_option("pages", r.pages, "Pages to draw (default: all)");
+    rangeOption(render);
+  }
+  CLI::App* serve = nullptr;
+  if (wanted("serve")) {
+    serve = app.add_subcommand(
+        "serve", "Serve the pages as a live dialog in the browser: each change applies and is saved at once");
+    serve->add_option("--port", r.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
+    serve->add_flag("--no-open", r.noOpen, "Only print the address; do not ask the desktop to open it");
+    serve->footer("Runs until interrupted (Ctrl+C). The address it prints carries a token that every request needs.");
+  }
+  CLI::App* gui = nullptr;
+  if (wanted("gui"))
+    gui = app.add_subcommand("gui", "Open the options dialog in a desktop window (Qt); changes are saved at once");
+  CLI::App* completion = nullptr;
+  if (wanted("completion")) {
+    completion = app.add_subcommand("completion", "Print a completion script for a shell");
+    completion->add_option("shell", shell, "bash")->required()->check(CLI::IsMember({"bash"}));
+  }
   ZEPAppAdminCommands adminCommands;
-  AddAdminCommands(app, adminCommands);
+  if (wanted("dump") || wanted("load") || wanted("check")) AddAdminCommands(app, adminCommands);
   app.footer("Exit codes: 0 done; 1 unexpected (or the output could not be written, or the catalogs are missing); "
              "2 bad command line or unknown name; 3 refused (locked or disabled); 4 a value the control does not "
              "take; 5 a settings file that cannot be read or written. serve: 0 once interrupted; 1 when it cannot listen.");
@@ -864,24 +937,25 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       return kExitUsage;
     }
   }
-  if (*pages) return ListPages(r, out);
-  if (*show) return Show(r, out, err);
-  if (*list) return List(r, out, err);
-  if (*locks) return Locks(r, out, err);
-  if (*render) return Render(r, out, err);
-  if (*serve) return RunServe(ResolveSettingsPaths(r.settings, r.admin), {r.port, !r.noOpen, r.standards, r.plm}, out, err);
-  if (*sketcher) return Sketcher(r, out, err);
-  if (*gui) return RunGui(r, err);
-  if (*completion) return Completion(out);
-  if (*get) return TakeKey(r, 0, 0, err) ? kExitUsage : Get(r, out, err);
-  if (*set) return TakeKey(r, 1, 1, err) ? kExitUsage : Set(r, out, err);
-  if (*reset) {
+  auto given = [](const CLI::App* iCommand) { return iCommand && *iCommand; };
+  if (given(pages)) return ListPages(r, out);
+  if (given(show)) return Show(r, out, err);
+  if (given(list)) return List(r, out, err);
+  if (given(locks)) return Locks(r, out, err);
+  if (given(render)) return Render(r, out, err);
+  if (given(serve)) return RunServe(ResolveSettingsPaths(r.settings, r.admin), {r.port, !r.noOpen, r.standards, r.plm}, out, err);
+  if (given(sketcher)) return Sketcher(r, out, err);
+  if (given(gui)) return RunGui(r, err);
+  if (given(completion)) return Completion(out);
+  if (given(get)) return TakeKey(r, 0, 0, err) ? kExitUsage : Get(r, out, err);
+  if (given(set)) return TakeKey(r, 1, 1, err) ? kExitUsage : Set(r, out, err);
+  if (given(reset)) {
     if (r.args.empty()) return Reset(r, out, err);
     return TakeKey(r, 0, 0, err) ? kExitUsage : Reset(r, out, err);
   }
-  if (*lock) return TakeKey(r, 0, 1, err) ? kExitUsage : Administer(r, ZEPAppAdminAction::Lock, out, err);
-  if (*unlock) return TakeKey(r, 0, 0, err) ? kExitUsage : Administer(r, ZEPAppAdminAction::Unlock, out, err);
-  if (*defaults) {
+  if (given(lock)) return TakeKey(r, 0, 1, err) ? kExitUsage : Administer(r, ZEPAppAdminAction::Lock, out, err);
+  if (given(unlock)) return TakeKey(r, 0, 0, err) ? kExitUsage : Administer(r, ZEPAppAdminAction::Unlock, out, err);
+  if (given(defaults)) {
     if (int rc = TakeKey(r, r.remove ? 0 : 1, r.remove ? 0 : 1, err)) return rc;
     return Administer(r, r.remove ? ZEPAppAdminAction::RemoveDefault : ZEPAppAdminAction::Default, out, err);
   }

@@ -78,7 +78,7 @@ int Check(const ZEPAppAdminCommands& iCommands, const std::string& iSettings, co
     }
   }
   ZEPAppSettingsFile file;
-  file.SetRules(AppSettingRules());
+  file.SetRules(AppSettingRuleBook());
   std::vector<ZEPAppFileError> found = file.CheckFiles(paths, !iCommands.user);
   faults.insert(faults.end(), found.begin(), found.end());
   for (const std::string& p : paths) {

@@ -6,15 +6,19 @@
 namespace zepapp {
 
 const std::vector<ZEPAppSetting>& AppSettings() {
-  static const std::vector<ZEPAppSetting> settings = {
+  // Each row moved in, not copied (an initializer list would copy every string).
+  static const std::vector<ZEPAppSetting> settings = [] {
+    std::vector<ZEPAppSetting> all;
+    all.reserve(static_cast<std::size_t>(kAppSettingCount));
 #define ZEP_APP_SETTING(Page, Attribute, Control, Repository, Stored, ...)                          \
-  {#Page, #Attribute, Control, Repository, Stored, {__VA_ARGS__}, false, {}},
+  all.push_back(ZEPAppSetting{#Page, #Attribute, Control, Repository, Stored, {__VA_ARGS__}, false, {}});
 #define ZEP_APP_TEXT_SETTING(Page, Attribute, Control, Repository, Stored, ...)                     \
-  {#Page, #Attribute, Control, Repository, Stored, {}, true, {__VA_ARGS__}},
+  all.push_back(ZEPAppSetting{#Page, #Attribute, Control, Repository, Stored, {}, true, {__VA_ARGS__}});
 #include "ZEPAppSettings.def"
 #undef ZEP_APP_TEXT_SETTING
 #undef ZEP_APP_SETTING
-  };
+    return all;
+  }();
   return settings;
 }
 

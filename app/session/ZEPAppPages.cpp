@@ -241,82 +241,52 @@ template <class Page> ZEPDlgFrame* Open(ZEPDialog* iParent) {
   return page;
 }
 
-#define ZEP_SETTING(Name, Kind) {#Name, StoredOf<ZEP_TYPE_##Kind>()},
-const std::map<std::string, ZEPAppStored> kGridStored = {
+// The tables of each page, known when compiling.
+#define ZEP_APP_FLAG_Flag true
+#define ZEP_APP_FLAG_Int false
+#define ZEP_APP_FLAG_UInt false
+#define ZEP_APP_FLAG_Double false
+#define ZEP_APP_FLAG_Text false
+#define ZEP_APP_FLAG_TextList false
+#define ZEP_APP_FLAG_FlagArray true
+#define ZEP_APP_FLAG_IntArray false
+#define ZEP_APP_FLAG_DoubleArray false
+#define ZEP_APP_FLAG_ColorInt false
+#define ZEP_APP_FLAG_ColorUInt false
+#define ZEP_SETTING(Name, Kind) {#Name, StoredOf<ZEP_TYPE_##Kind>(), ZEP_APP_FLAG_##Kind},
+constexpr ZEPAppStoredAttr kGridStored[] = {
 #include "ZEP2DBaseOptGridFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kGeneralStored = {
+constexpr ZEPAppStoredAttr kGeneralStored[] = {
 #include "ZEP2DBaseOptGalFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kMainStored = {
+constexpr ZEPAppStoredAttr kMainStored[] = {
 #include "ZEP2DBaseOptMainFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kPrimaryViewStored = {
+constexpr ZEPAppStoredAttr kPrimaryViewStored[] = {
 #include "ZEP2DBasePrimaryViewFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kDimensionStored = {
+constexpr ZEPAppStoredAttr kDimensionStored[] = {
 #include "ZEP2DBaseOptDimFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kGeometryStored = {
+constexpr ZEPAppStoredAttr kGeometryStored[] = {
 #include "ZEP2DBaseOptGeoFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kManipulatorsStored = {
+constexpr ZEPAppStoredAttr kManipulatorsStored[] = {
 #include "ZEP2DBaseOptManipFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kAdministrationStored = {
+constexpr ZEPAppStoredAttr kAdministrationStored[] = {
 #include "ZEP2DBaseOptAdminFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kAnnotationStored = {
+constexpr ZEPAppStoredAttr kAnnotationStored[] = {
 #include "ZEP2DBaseOptAnnotFrm.def"
 };
-const std::map<std::string, ZEPAppStored> kDisplayStored = {
+constexpr ZEPAppStoredAttr kDisplayStored[] = {
 #include "ZEP2DBaseOptDisplayFrm.def"
 };
 #undef ZEP_SETTING
 
-#define ZEP_SETTING(Name, Kind) ZEP_APP_FLAG_##Kind(Name)
-#define ZEP_APP_FLAG_Flag(Name) #Name,
-#define ZEP_APP_FLAG_Int(Name)
-#define ZEP_APP_FLAG_UInt(Name)
-#define ZEP_APP_FLAG_Double(Name)
-#define ZEP_APP_FLAG_Text(Name)
-#define ZEP_APP_FLAG_TextList(Name)
-#define ZEP_APP_FLAG_FlagArray(Name) #Name,
-#define ZEP_APP_FLAG_IntArray(Name)
-#define ZEP_APP_FLAG_DoubleArray(Name)
-#define ZEP_APP_FLAG_ColorInt(Name)
-#define ZEP_APP_FLAG_ColorUInt(Name)
-const std::set<std::string> kGridFlags = {
-#include "ZEP2DBaseOptGridFrm.def"
-};
-const std::set<std::string> kGeneralFlags = {
-#include "ZEP2DBaseOptGalFrm.def"
-};
-const std::set<std::string> kMainFlags = {
-#include "ZEP2DBaseOptMainFrm.def"
-};
-const std::set<std::string> kPrimaryViewFlags = {
-#include "ZEP2DBasePrimaryViewFrm.def"
-};
-const std::set<std::string> kDimensionFlags = {
-#include "ZEP2DBaseOptDimFrm.def"
-};
-const std::set<std::string> kGeometryFlags = {
-#include "ZEP2DBaseOptGeoFrm.def"
-};
-const std::set<std::string> kManipulatorsFlags = {
-#include "ZEP2DBaseOptManipFrm.def"
-};
-const std::set<std::string> kAdministrationFlags = {
-#include "ZEP2DBaseOptAdminFrm.def"
-};
-const std::set<std::string> kAnnotationFlags = {
-#include "ZEP2DBaseOptAnnotFrm.def"
-};
-const std::set<std::string> kDisplayFlags = {
-#include "ZEP2DBaseOptDisplayFrm.def"
-};
-#undef ZEP_SETTING
+template <std::size_t N> constexpr ZEPAppStoredTable TableOf(const ZEPAppStoredAttr (&iRows)[N]) { return {iRows, N}; }
 
 // Settings whose control a page builds only when an environment variable is set.
 const struct {
@@ -327,27 +297,29 @@ const struct {
 } // namespace
 
 const std::vector<ZEPAppPage>& AppPages() {
-  static const std::vector<ZEPAppPage> pages = {
-      // clang-format off
-      {"main", "Standard and scale", "Main", &Open<MainPageWithPLMButtons>, kMainStored, {}, {}, kMainFlags},
-      {"general", "General", "General", &Open<GeneralPage>, kGeneralStored, {}, {}, kGeneralFlags},
-      {"dimension", "Dimension", "Dimension", &Open<DimensionPage>, kDimensionStored, {"pushAssoc3D"}, {},
-       kDimensionFlags},
-      {"grid", "Grid", "Grid", &Open<GridPage>, kGridStored, {}, {}, kGridFlags},
-      {"geometry", "Geometry", "Geometry", &Open<GeometryPage>, kGeometryStored,
-       {"dragOptionPushButton", "smartPickPushButton", "cstTypesPushButton"}, {"Grid"}, kGeometryFlags},
-      {"primary-view", "Primary view", "PrimaryView", &Open<PrimaryViewPage>, kPrimaryViewStored, {}, {},
-       kPrimaryViewFlags},
-      {"manipulators", "Manipulators", "Manipulators", &Open<ManipulatorsPage>, kManipulatorsStored, {}, {},
-       kManipulatorsFlags},
-      {"administration", "Administration", "Administration", &Open<AdministrationPage>, kAdministrationStored,
-       {"pushPropTbBehavior"}, {}, kAdministrationFlags},
-      {"annotation", "Annotation", "Annotation", &OpenAnnotation, kAnnotationStored, {}, {}, kAnnotationFlags},
-      {"callouts", "Callouts", "Callout", &OpenCallouts, kAnnotationStored, {}, {}, kAnnotationFlags},
-      {"display", "Display", "Display", &Open<DisplayPage>, kDisplayStored,
-       {"diagElementsColorsPushButton", "diagGeometriesColorsPushButton"}, {}, kDisplayFlags},
-      // clang-format on
-  };
+  // Each page moved in, not copied (an initializer list would copy it).
+  static const std::vector<ZEPAppPage> pages = [] {
+    std::vector<ZEPAppPage> all;
+    all.reserve(11);
+    auto add = [&all](ZEPAppPage&& iPage) { all.push_back(std::move(iPage)); };
+    // clang-format off
+    add({"main", "Standard and scale", "Main", &Open<MainPageWithPLMButtons>, TableOf(kMainStored), {}, {}});
+    add({"general", "General", "General", &Open<GeneralPage>, TableOf(kGeneralStored), {}, {}});
+    add({"dimension", "Dimension", "Dimension", &Open<DimensionPage>, TableOf(kDimensionStored), {"pushAssoc3D"}, {}});
+    add({"grid", "Grid", "Grid", &Open<GridPage>, TableOf(kGridStored), {}, {}});
+    add({"geometry", "Geometry", "Geometry", &Open<GeometryPage>, TableOf(kGeometryStored),
+       {"dragOptionPushButton", "smartPickPushButton", "cstTypesPushButton"}, {"Grid"}});
+    add({"primary-view", "Primary view", "PrimaryView", &Open<PrimaryViewPage>, TableOf(kPrimaryViewStored), {}, {}});
+    add({"manipulators", "Manipulators", "Manipulators", &Open<ManipulatorsPage>, TableOf(kManipulatorsStored), {}, {}});
+    add({"administration", "Administration", "Administration", &Open<AdministrationPage>, TableOf(kAdministrationStored),
+       {"pushPropTbBehavior"}, {}});
+    add({"annotation", "Annotation", "Annotation", &OpenAnnotation, TableOf(kAnnotationStored), {}, {}});
+    add({"callouts", "Callouts", "Callout", &OpenCallouts, TableOf(kAnnotationStored), {}, {}});
+    add({"display", "Display", "Display", &Open<DisplayPage>, TableOf(kDisplayStored),
+       {"diagElementsColorsPushButton", "diagGeometriesColorsPushButton"}, {}});
+    // clang-format on
+    return all;
+  }();
   return pages;
 }
 
@@ -400,19 +372,33 @@ const ZEPAppPage* TablePage(const ZEPAppSetting& iSetting) {
   return nullptr;
 }
 
+const ZEPAppStoredAttr* ZEPAppStoredTable::Find(std::string_view iAttribute) const {
+  for (std::size_t i = 0; i < count; ++i)
+    if (rows[i].attribute == iAttribute) return &rows[i];
+  return nullptr;
+}
+
 ZEPAppStored StoredKindOf(const ZEPAppSetting& iSetting) {
   const ZEPAppPage* page = TablePage(iSetting);
-  if (!page) return ZEPAppStored::Unsupported;
-  const auto kind = page->stored.find(iSetting.attribute);
-  return kind == page->stored.end() ? ZEPAppStored::Unsupported : kind->second;
+  const ZEPAppStoredAttr* row = page ? page->stored.Find(iSetting.attribute) : nullptr;
+  return row ? row->stored : ZEPAppStored::Unsupported;
 }
 
 void ApplyDefaults() {
+  // Rows of one page come together, mostly of one repository: each is looked up once a run.
+  const std::string* repoName = nullptr;
+  ZEPSysSettingRepository* rep = nullptr;
+  const ZEPAppPage* page = nullptr;
   for (const ZEPAppSetting& s : AppSettings()) {
-    ZEPSysSettingRepository* rep = ZEPSysSettingRepository::GetRepository(s.repository.c_str(), 0);
-    if (!rep) rep = ZEPSysSettingRepository::Open(s.repository);
+    if (!repoName || *repoName != s.repository) {
+      repoName = &s.repository;
+      rep = ZEPSysSettingRepository::GetRepository(s.repository.c_str(), 0);
+      if (!rep) rep = ZEPSysSettingRepository::Open(s.repository);
+    }
     if (rep->Defaults().count(s.stored)) continue; // the administrator's default wins
-    switch (StoredKindOf(s)) {
+    if (!page || page->table != s.page) page = TablePage(s);
+    const ZEPAppStoredAttr* row = page ? page->stored.Find(s.attribute) : nullptr;
+    switch (row ? row->stored : ZEPAppStored::Unsupported) {
     case ZEPAppStored::Int:
       rep->SetDefault(s.stored, std::vector<int>(s.defaults.begin(), s.defaults.end()));
       break;

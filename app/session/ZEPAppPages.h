@@ -5,11 +5,26 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zepapp {
+
+// How one attribute of a page's table is stored, and whether a check button shows it (stored as
+// 0 or 1): known when compiling.
+struct ZEPAppStoredAttr {
+  std::string_view attribute;
+  ZEPAppStored stored;
+  bool flag;
+};
+// A page's table of them.
+struct ZEPAppStoredTable {
+  const ZEPAppStoredAttr* rows = nullptr;
+  std::size_t count = 0;
+  // The attribute's row; null when the page's table has none.
+  const ZEPAppStoredAttr* Find(std::string_view iAttribute) const;
+};
 
 struct ZEPAppPage {
   std::string name;  // command-line name: "grid"
@@ -18,13 +33,11 @@ struct ZEPAppPage {
   // Constructs the page on iParent, builds and initialises it.
   std::function<ZEPDlgFrame*(ZEPDialog* iParent)> open;
   // How each attribute of the page is stored, from the page's table.
-  std::map<std::string, ZEPAppStored> stored;
+  ZEPAppStoredTable stored;
   // The push buttons that open sub-dialogs, in screen order.
   std::vector<std::string> dialogButtons;
   // Pages embedded in this one, by table name: their controls keep their own settings.
   std::vector<std::string> embedded;
-  // The attributes a check button shows: stored as 0 or 1.
-  std::set<std::string> flags;
 
   // Whether a row of ZEPAppSettings.def belongs to a control shown on this page.
   bool Shows(const ZEPAppSetting& iSetting) const;

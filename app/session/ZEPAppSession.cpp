@@ -32,7 +32,7 @@ void CloseRepositories() {
 }
 
 long LoadSettingsFiles(ZEPAppSettingsFile& ioFile, const ZEPAppSettingsPaths& iPaths) {
-  ioFile.SetRules(AppSettingRules());
+  ioFile.SetRules(AppSettingRuleBook());
   const long rc = ioFile.Load(iPaths.user, iPaths.admin);
   for (const std::string& name : AppRepositories()) ioFile.OpenSettings(name);
   ioFile.OpenPreferences("DraftingOptions"); // where dialogs keep their places
@@ -372,7 +372,7 @@ std::vector<std::string> RangedPages() {
   std::vector<std::string> names;
   for (const ZEPAppPage& page : AppPages())
     for (const ZEPAppSetting& s : AppSettings())
-      if (page.Shows(s) && s.defaults.size() == static_cast<std::size_t>(kScaleRangeCount)) {
+      if (s.defaults.size() == static_cast<std::size_t>(kScaleRangeCount) && page.Shows(s)) {
         names.push_back(page.name);
         break;
       }

@@ -10,9 +10,13 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 namespace zepapp {
@@ -202,6 +206,29 @@ const std::map<std::string, Limits>& ControlLimits() {
   return limits;
 }
 
+// The limits of one stored attribute (KeyOf): only its line of the text read when the program
+// was built; none when its control has no limits to check.
+std::optional<Limits> LimitsOf(const std::string& iKey) {
+  if (!gLimitsText) {
+    auto known = ControlLimits().find(iKey);
+    if (known == ControlLimits().end()) return std::nullopt;
+    return known->second;
+  }
+  const std::string_view text(gLimitsText);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    if (line.size() >= iKey.size() && line.compare(0, iKey.size(), iKey) == 0 &&
+        (line.size() == iKey.size() || line[iKey.size()] == '\t')) {
+      std::map<std::string, Limits> one = ParseLimits(std::string(line));
+      return one.empty() ? std::nullopt : std::optional<Limits>(std::move(one.begin()->second));
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
 // Why one value is refused; empty when accepted.
 std::string Refusal(const Limits& iLimits, double iValue, std::size_t iIndex) {
   if (!iLimits.oneOf.empty()) {
@@ -258,48 +285,99 @@ std::string FormatNumber(double iValue) {
   return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::to_string(iValue);
 }
 
+namespace {
+
+// The rule of one row of the table.
+ZEPAppAttrRule RuleOf(const ZEPAppSetting& s) {
+  const ZEPAppPage* page = TablePage(s);
+  const ZEPAppStored kind = StoredKindOf(s);
+  ZEPAppAttrRule rule;
+  rule.repository = s.repository;
+  rule.attribute = s.stored;
+  rule.count = s.defaults.size();
+  rule.type = TypeIndex(kind); // any kind when the page does not say
+  if (rule.type == kText) {
+    // One text, or a list of any length. No control takes a text with control characters
+    // (a folder, a standard's name or key): such a stored text is not shown.
+    rule.count = kind == ZEPAppStored::TextList ? kAnyCount : 1;
+    rule.check = [](const ZEPAppValue& iValue) -> std::string {
+      const auto* texts = std::get_if<std::vector<std::string>>(&iValue);
+      if (!texts) return "";
+      for (const std::string& text : *texts)
+        if (Printable(text) != text || text.find_first_of("\n\t") != std::string::npos)
+          return "\"" + Printable(text) + "\" holds control characters, which no control takes";
+      return "";
+    };
+    return rule;
+  }
+  const ZEPAppStoredAttr* row = page ? page->stored.Find(s.attribute) : nullptr;
+  const bool flag = row && row->flag;
+  std::optional<Limits> known = LimitsOf(KeyOf(s));
+  if (flag || known) {
+    rule.check = [limits = known ? std::move(*known) : Limits{}, flag](const ZEPAppValue& iValue) {
+      return std::visit(
+          [&](const auto& values) -> std::string {
+            using T = typename std::decay_t<decltype(values)>::value_type;
+            if constexpr (std::is_same_v<T, std::string>) return "a text where a number is expected";
+            else return CheckEach(values, limits, flag);
+          },
+          iValue);
+    };
+  }
+  return rule;
+}
+
+// The rules of the table, each built when first asked for. Rows are found through an index of
+// their stored names, built at the first question; rows of one attribute in several pages'
+// tables give the first row's rule, as a table of every rule would.
+class AppRuleBook : public ZEPAppRuleBook {
+public:
+  bool Names(ZEPAppRepoKind iKind, const std::string& iRepository) const override {
+    if (iKind != ZEPAppRepoKind::Setting) return false;
+    for (const ZEPAppSetting& s : AppSettings())
+      if (s.repository == iRepository) return true;
+    return false;
+  }
+  const ZEPAppAttrRule* Find(ZEPAppRepoKind iKind, const std::string& iRepository,
+                             const std::string& iAttribute) const override {
+    if (iKind != ZEPAppRepoKind::Setting) return nullptr;
+    std::lock_guard<std::mutex> lock(_mutex); // the live dialog checks values on threads of its own
+    const std::vector<ZEPAppSetting>& rows = AppSettings();
+    if (_index.empty()) {
+      _index.reserve(rows.size());
+      for (std::size_t r = 0; r < rows.size(); ++r) _index.emplace(rows[r].stored, r); // the first row of each name
+    }
+    auto at = _index.find(iAttribute);
+    if (at == _index.end()) return nullptr;
+    std::size_t row = at->second;
+    if (rows[row].repository != iRepository) { // one name in two repositories: rare, searched
+      row = rows.size();
+      for (std::size_t r = 0; r < rows.size() && row == rows.size(); ++r)
+        if (rows[r].stored == iAttribute && rows[r].repository == iRepository) row = r;
+      if (row == rows.size()) return nullptr;
+    }
+    auto built = _built.find(row);
+    if (built == _built.end()) built = _built.emplace(row, RuleOf(rows[row])).first;
+    return &built->second;
+  }
+
+private:
+  mutable std::mutex _mutex;
+  mutable std::unordered_map<std::string_view, std::size_t> _index; // stored name: its first row
+  mutable std::map<std::size_t, ZEPAppAttrRule> _built;
+};
+
+} // namespace
+
 std::vector<ZEPAppAttrRule> AppSettingRules() {
   std::vector<ZEPAppAttrRule> rules;
-  for (const ZEPAppSetting& s : AppSettings()) {
-    const ZEPAppPage* page = TablePage(s);
-    const ZEPAppStored kind = StoredKindOf(s);
-    ZEPAppAttrRule rule;
-    rule.repository = s.repository;
-    rule.attribute = s.stored;
-    rule.count = s.defaults.size();
-    rule.type = TypeIndex(kind); // any kind when the page does not say
-    if (rule.type == kText) {
-      // One text, or a list of any length. No control takes a text with control characters
-      // (a folder, a standard's name or key): such a stored text is not shown.
-      rule.count = kind == ZEPAppStored::TextList ? kAnyCount : 1;
-      rule.check = [](const ZEPAppValue& iValue) -> std::string {
-        const auto* texts = std::get_if<std::vector<std::string>>(&iValue);
-        if (!texts) return "";
-        for (const std::string& text : *texts)
-          if (Printable(text) != text || text.find_first_of("\n\t") != std::string::npos)
-            return "\"" + Printable(text) + "\" holds control characters, which no control takes";
-        return "";
-      };
-      rules.push_back(std::move(rule));
-      continue;
-    }
-    const bool flag = page && page->flags.count(s.attribute) != 0;
-    auto known = ControlLimits().find(KeyOf(s));
-    if (flag || known != ControlLimits().end()) {
-      const Limits limits = known != ControlLimits().end() ? known->second : Limits{};
-      rule.check = [limits, flag](const ZEPAppValue& iValue) {
-        return std::visit(
-            [&](const auto& values) -> std::string {
-              using T = typename std::decay_t<decltype(values)>::value_type;
-              if constexpr (std::is_same_v<T, std::string>) return "a text where a number is expected";
-              else return CheckEach(values, limits, flag);
-            },
-            iValue);
-      };
-    }
-    rules.push_back(std::move(rule));
-  }
+  for (const ZEPAppSetting& s : AppSettings()) rules.push_back(RuleOf(s));
   return rules;
+}
+
+std::shared_ptr<const ZEPAppRuleBook> AppSettingRuleBook() {
+  static const std::shared_ptr<const ZEPAppRuleBook> book = std::make_shared<AppRuleBook>();
+  return book;
 }
 
 std::string ProbedLimitsText() { return LimitsText(ReadControls()); }

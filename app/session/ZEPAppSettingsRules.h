@@ -4,6 +4,7 @@
 
 #include "ZEPAppSettingsFile.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace zepapp {
 // One rule per row of ZEPAppSettings.def. Rows whose limits are not known here get a kind and
 // count check only.
 std::vector<ZEPAppAttrRule> AppSettingRules();
+// The same rules as a book that builds each when a value of its attribute is first checked:
+// one for the process.
+std::shared_ptr<const ZEPAppRuleBook> AppSettingRuleBook();
 
 // A number as it reads back to the same double: the shortest form, no fixed buffer, no
 // grouping ("0.1", "1e+308", "-5").

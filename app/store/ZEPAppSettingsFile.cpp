@@ -178,8 +178,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   std::vector<ZEPAppFileError> loadErrors, loadWarnings;
   std::string lastError;
   std::set<RepoKey> bound;
-  std::map<AttrKey, ZEPAppAttrRule> rules;
-  std::set<RepoKey> ruled; // repositories some rule names
+  std::shared_ptr<const ZEPAppRuleBook> rules; // null: no rule
+  // Which administrators' policy the user's file was last checked with (its locks decide what
+  // of it is used): counted up at each change of the policy.
+  int policyVersion = 0, checkedPolicy = -1;
   int lockTimeoutMs = kLockTimeoutMs;
   // The values of the user's file a quick load read, until each repository takes its own.
   ZEPAppSettingsValues loaded;
@@ -252,6 +254,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // Reads the drop-ins of the administrator's file and merges them with it; their faults go
   // with the administrator's (locks fail closed).
   void LoadPolicy() {
+    ++policyVersion;
     dropins.clear();
     policyFault.reset();
     std::vector<std::string> paths;
@@ -284,6 +287,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     return it == repo->second.end() ? nullptr : &it->second;
   }
 
+  const ZEPAppAttrRule* RuleOf(ZEPAppRepoKind iKind, const std::string& iRepo, const std::string& iAttr) const {
+    return rules ? rules->Find(iKind, iRepo, iAttr) : nullptr;
+  }
+
   // Why iValue cannot be the value of the attribute; empty when it can.
   std::string Verdict(const ZEPAppAttrRule& iRule, const ZEPAppValue& iValue) const {
     if (iValue.index() == 1 && iRule.type == 0) return Verdict(iRule, Widened(iValue));
@@ -308,19 +315,20 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   template <class Doc> std::vector<ZEPAppFileError> CheckValues(File& ioFile, bool iAdmin, const Doc& iDoc) {
     ioFile.unusable.clear();
     ioFile.widened.clear();
+    if (&ioFile == &user) checkedPolicy = policyVersion;
     std::vector<ZEPAppPlacedMessage> found;
     for (ZEPAppRepoKind kind : {ZEPAppRepoKind::Setting, ZEPAppRepoKind::Preference}) {
       const char* section = kind == ZEPAppRepoKind::Setting ? "settings" : "preferences";
       for (const auto& [repo, entries] : iDoc.Of(kind)) {
         // Looked up once per repository; the messages are built only for what is reported.
-        const bool isRuled = ruled.count({kind, repo}) != 0;
+        const bool isRuled = rules && rules->Names(kind, repo);
         const ZEPAppRepoEntries* admins = nullptr;
         if (!iAdmin)
           if (auto a = policy.doc.Of(kind).find(repo); a != policy.doc.Of(kind).end()) admins = &a->second;
         if (!isRuled && !admins) continue; // nothing to hold the values to
         for (const auto& [attr, entry] : entries) {
-          auto rule = isRuled ? rules.find({kind, repo, attr}) : rules.end();
-          if (isRuled && rule == rules.end()) {
+          const ZEPAppAttrRule* rule = isRuled ? RuleOf(kind, repo, attr) : nullptr;
+          if (isRuled && !rule) {
             found.push_back({JsonPointer({section, repo, attr}), true,
                              std::string(section) + "/" + repo + "/" + attr + ": unknown attribute; nothing reads it" +
                                  (iAdmin ? ", so neither its value nor its lock applies" : "")});
@@ -329,7 +337,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
           }
           const ZEPAppValue* value = ValueOf(entry);
           if (!value) continue;
-          std::string why = rule == rules.end() ? std::string() : Verdict(rule->second, *value);
+          std::string why = rule ? Verdict(*rule, *value) : std::string();
           const ZEPAppAttrEntry* byAdmin = nullptr;
           if (admins)
             if (auto a = admins->find(attr); a != admins->end()) byAdmin = &a->second;
@@ -344,7 +352,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
                           : (byAdmin && byAdmin->value ? "; the administrator's value is used instead"
                                                        : "; the default is used instead");
           if (why.empty()) {
-            if (value->index() == 1 && rule != rules.end() && rule->second.type == 0)
+            if (value->index() == 1 && rule && rule->type == 0)
               ioFile.widened.insert({kind, repo, attr});
             continue;
           }
@@ -398,7 +406,8 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   // Reads and parses one file into ioFile. False with the faults when it could not be read.
   // oValues (loading the user's file): a sound file's values go there, without a document.
   bool ReadInto(File& ioFile, bool iAdmin, std::vector<ZEPAppFileError>& oFaults,
-                ZEPAppSettingsValues* oValues = nullptr) {
+                ZEPAppSettingsValues* oValues = nullptr, bool* oUnchanged = nullptr) {
+    if (oUnchanged) *oUnchanged = false;
     try {
       ZEPAppFileError err;
       std::string bytes;
@@ -406,7 +415,10 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       const bool read = ReadFile(ioFile.path, bytes, onDisk, err);
       // The bytes this run read or wrote last, read again (a save under the lock when no one
       // else wrote meanwhile): the content is the same, there is nothing to parse.
-      if (read && onDisk && ioFile.onDisk && !ioFile.fault && bytes == ioFile.bytes) return true;
+      if (read && onDisk && ioFile.onDisk && !ioFile.fault && bytes == ioFile.bytes) {
+        if (oUnchanged) *oUnchanged = true;
+        return true;
+      }
       if (&ioFile == &user) {
         KeepBaselines();
         quickLoad = false;
@@ -534,7 +546,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   }
 
   // Locks the file, then reads it again: what other processes saved meanwhile is kept.
-  bool LockAndReread(File& ioFile, bool iAdmin, ZEPAppFileLock& oLock) {
+  // oQuick (the user's file): set when the file holds what a quick load of this run read, still
+  // without a document, checked when it was read (its checks hold); the document is then not read.
+  bool LockAndReread(File& ioFile, bool iAdmin, ZEPAppFileLock& oLock, bool* oQuick = nullptr) {
     std::string target, err;
     if (!ResolveLinks(ioFile.path, target, err) ||
         !oLock.Acquire(target, lockTimeoutMs, err, iAdmin ? kPublicFolderMode : -1)) {
@@ -543,11 +557,14 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     }
     RemoveStaleTemporaries(target);
     std::vector<ZEPAppFileError> faults;
-    if (!ReadInto(ioFile, iAdmin, faults)) {
+    bool unchanged = false;
+    if (!ReadInto(ioFile, iAdmin, faults, nullptr, &unchanged)) {
       Fail(ioFile.path + " is not changed because it could not be read (" + faults.front().Text() +
            "); correct or remove it");
       return false;
     }
+    if (oQuick) *oQuick = unchanged && !ioFile.parsed && checkedPolicy == policyVersion;
+    if (oQuick && *oQuick) return true;
     const std::vector<ZEPAppFileError> found = CheckValues(ioFile, iAdmin, Doc(ioFile));
     if (iAdmin && !found.empty()) {
       Fail(ioFile.path + " is not changed because it holds a fault (" + found.front().Text() + "); correct it first");
@@ -555,6 +572,12 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     }
     return true;
   }
+
+  // One attribute a save changes: its new value, or null to remove it.
+  struct Change {
+    std::string name;
+    const ZEPAppValue* value;
+  };
 
   // The save handler: the attributes of this repository changed by this run, written over what
   // the file holds now.
@@ -568,6 +591,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
                   "); correct or remove it");
     if (!AdminTrusted()) return E_FAIL;
     const RepoKey key{iKind, iRepo.GetName()};
+    // Without a document, the names written are taken as the changes; they are told exactly
+    // once a document is read (the file changed meanwhile, or the text is not enough).
+    const bool guessed = !user.parsed && iRepo.Written() && !baseline.count(key);
     std::vector<Change> changes = ChangesOf(key, iRepo);
     if (user.fault) return Fail(user.path + " is not saved because it could not be read again (" +
                                 user.fault->Text() + ")");
@@ -579,7 +605,25 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     // Should another process have written the file meanwhile, what the repository was given
     // is kept apart as its document is replaced: the changes stay what they are.
     ZEPAppFileLock lock;
-    if (!LockAndReread(user, false, lock)) return E_FAIL;
+    bool quick = false;
+    if (!LockAndReread(user, false, lock, &quick)) return E_FAIL;
+    if (quick) {
+      // A file read without a document and unchanged since: new values of attributes it holds
+      // replace their objects in the text, which is not read into a document for so little.
+      bool replaced = false;
+      if (long rc = ReplaceInText(iKind, iRepo.GetName(), changes, replaced); FAILED(rc) || replaced) {
+        if (SUCCEEDED(rc)) Saved(key, iRepo, changes);
+        return rc;
+      }
+      CheckValues(user, false, Doc(user));
+    }
+    if (guessed) {
+      changes = ChangesOf(key, iRepo);
+      if (changes.empty()) {
+        if (iRepo.Written()) iRepo.ForgetWrites();
+        return S_OK;
+      }
+    }
     // The changes go into the file's content in place.
     auto& repos = user.doc.Of(iKind);
     auto repo = repos.find(iRepo.GetName());
@@ -613,8 +657,13 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       user.parsed = false;
       return rc;
     }
-    // What the repository was given becomes what it holds: the document says so now, a value
-    // once left out included; a baseline kept apart follows the same changes.
+    Saved(key, iRepo, changes);
+    return S_OK;
+  }
+
+  // What the repository was given becomes what it holds: the file says so now, a value once
+  // left out included; a baseline kept apart follows the same changes.
+  void Saved(const RepoKey& key, ZEPSysSettingRepository& iRepo, const std::vector<Change>& changes) {
     if (auto kept = baseline.find(key); kept != baseline.end()) {
       std::map<std::string, ZEPAppValue>& before = kept->second;
       ForEachPlace(before, changes, [&](std::map<std::string, ZEPAppValue>::iterator& ioAt, const Change& c) {
@@ -627,17 +676,35 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       });
     }
     if (!user.unusable.empty())
-      for (const Change& c : changes) user.unusable.erase({iKind, iRepo.GetName(), c.name});
+      for (const Change& c : changes) user.unusable.erase({key.first, key.second, c.name});
     erased[key].clear();
     if (iRepo.Written()) iRepo.ForgetWrites(); // it holds what it was given again
-    return S_OK;
   }
 
-  // One attribute a save changes: its new value, or null to remove it.
-  struct Change {
-    std::string name;
-    const ZEPAppValue* value;
-  };
+  // The changes, new values all, written into the text of the user's file where their
+  // attributes are (a few of them: each is looked for in the text). oReplaced false, and
+  // nothing written, when one is a removal or an attribute the file does not hold.
+  long ReplaceInText(ZEPAppRepoKind iKind, const std::string& iRepo, const std::vector<Change>& iChanges,
+                     bool& oReplaced) {
+    oReplaced = false;
+    if (iChanges.size() > 8) return S_OK;
+    std::vector<ZEPAppAttrEntry> entries(iChanges.size());
+    std::vector<ZEPAppEntryRef> refs;
+    refs.reserve(iChanges.size());
+    for (std::size_t i = 0; i < iChanges.size(); ++i) {
+      if (!iChanges[i].value) return S_OK;
+      entries[i].value = *iChanges[i].value;
+      refs.push_back({iKind, iRepo, iChanges[i].name, entries[i]});
+    }
+    std::string text, err;
+    if (!ReplaceEntriesInText(user.bytes, refs, false, text)) return S_OK;
+    oReplaced = true;
+    if (text == user.bytes) return S_OK; // written back as they were
+    if (FAILED(WriteFileAtomically(*ops, user.path, text, err))) return Fail(err);
+    user.bytes = std::move(text);
+    quickLoad = false; // what was loaded no longer names every repository of the file
+    return S_OK;
+  }
 
   // What this run changed in a repository since it was given the file's values.
   std::vector<Change> ChangesOf(const RepoKey& iKey, const ZEPSysSettingRepository& iRepo) {
@@ -646,6 +713,22 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     const std::vector<std::string>* written = iRepo.Written();
     if (auto kept = baseline.find(iKey); kept != baseline.end())
       return Changes(kept->second, [](const auto& e) { return &e.second; }, now, reset, written);
+    if (written && !user.parsed && !user.fault) {
+      // The file was read without a document: rather than reading one to compare with, each
+      // name written or reset counts as changed (a value written back as it was is written
+      // as it was).
+      std::vector<std::string> names(*written);
+      names.insert(names.end(), reset.begin(), reset.end());
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      std::vector<Change> changes;
+      changes.reserve(names.size());
+      for (const std::string& name : names) {
+        auto n = now.find(name);
+        changes.push_back({name, n == now.end() ? nullptr : &n->second});
+      }
+      return changes;
+    }
     static const ZEPAppRepoEntries kNothing;
     const auto& repos = Doc(user).Of(iKey.first);
     auto repo = repos.find(iKey.second);
@@ -831,8 +914,8 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       const long rc = Edit(e, entry, *repos[i], who);
       if (FAILED(rc)) return rc;
       if (rc == S_OK && entry.value) {
-        auto rule = rules.find({e.kind, e.repository, e.attribute});
-        std::string why = rule == rules.end() ? std::string() : Verdict(rule->second, *entry.value);
+        const ZEPAppAttrRule* rule = RuleOf(e.kind, e.repository, e.attribute);
+        std::string why = rule ? Verdict(*rule, *entry.value) : std::string();
         if (!why.empty())
           return Fail(std::string(SectionName(e.kind)) + "/" + e.repository + "/" + e.attribute + ": " + why);
       }
@@ -846,6 +929,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       return Fail(conflicts.front().Text());
     if (long rc = Write(admin, std::move(next), true); FAILED(rc)) return rc;
     policy = std::move(merged);
+    ++policyVersion;
     for (const auto& [i, entry] : applied) {
       const ZEPAppAdminEdit& e = iEdits[i];
       const ZEPAppAttrEntry* now = nullptr;
@@ -896,16 +980,37 @@ ZEPAppSettingsFile::ZEPAppSettingsFile(std::shared_ptr<ZEPAppFileOps> iOps) : _p
 
 ZEPAppSettingsFile::~ZEPAppSettingsFile() = default;
 
-void ZEPAppSettingsFile::SetRules(std::vector<ZEPAppAttrRule> iRules) {
-  Impl& d = *_pImpl;
-  d.rules.clear();
-  d.ruled.clear();
-  for (ZEPAppAttrRule& r : iRules) {
-    d.ruled.emplace(r.kind, r.repository);
-    Impl::AttrKey key{r.kind, r.repository, r.attribute};
-    d.rules.emplace(std::move(key), std::move(r));
+namespace {
+// Rules given all at once: the first rule of an attribute counts.
+class ZEPAppRuleTable : public ZEPAppRuleBook {
+public:
+  explicit ZEPAppRuleTable(std::vector<ZEPAppAttrRule>&& iRules) {
+    for (ZEPAppAttrRule& r : iRules) {
+      _named.emplace(r.kind, r.repository);
+      std::tuple<ZEPAppRepoKind, std::string, std::string> key{r.kind, r.repository, r.attribute};
+      _rules.emplace(std::move(key), std::move(r));
+    }
   }
+  bool Names(ZEPAppRepoKind iKind, const std::string& iRepository) const override {
+    return _named.count({iKind, iRepository}) != 0;
+  }
+  const ZEPAppAttrRule* Find(ZEPAppRepoKind iKind, const std::string& iRepository,
+                             const std::string& iAttribute) const override {
+    auto it = _rules.find({iKind, iRepository, iAttribute});
+    return it == _rules.end() ? nullptr : &it->second;
+  }
+
+private:
+  std::map<std::tuple<ZEPAppRepoKind, std::string, std::string>, ZEPAppAttrRule> _rules;
+  std::set<std::pair<ZEPAppRepoKind, std::string>> _named;
+};
+} // namespace
+
+void ZEPAppSettingsFile::SetRules(std::vector<ZEPAppAttrRule> iRules) {
+  _pImpl->rules = std::make_shared<ZEPAppRuleTable>(std::move(iRules));
 }
+
+void ZEPAppSettingsFile::SetRules(std::shared_ptr<const ZEPAppRuleBook> iBook) { _pImpl->rules = std::move(iBook); }
 
 void ZEPAppSettingsFile::SetLockTimeout(int iMilliseconds) { _pImpl->lockTimeoutMs = iMilliseconds; }
 
@@ -1010,7 +1115,6 @@ std::string ZEPAppSettingsFile::AdminSource(const std::string& iRepository, cons
 std::vector<ZEPAppFileError> ZEPAppSettingsFile::CheckFiles(const std::vector<std::string>& iPaths, bool iAdmin) const {
   Impl probe; // files of its own: nothing of this store's is touched
   probe.rules = _pImpl->rules;
-  probe.ruled = _pImpl->ruled;
   std::vector<Impl::File> files(iPaths.size());
   std::vector<ZEPAppFileError> faults;
   std::vector<ZEPAppPolicyFile> parts;

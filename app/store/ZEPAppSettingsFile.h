@@ -48,6 +48,18 @@ struct ZEPAppAttrRule {
   std::function<std::string(const ZEPAppValue&)> check;
 };
 
+// The rules of a whole table, found one at a time as values are checked: a program that reads a
+// few values of a file builds the rules of those only.
+class ZEPAppRuleBook {
+public:
+  virtual ~ZEPAppRuleBook() = default;
+  // Whether some rule names the repository: its attributes without a rule are then reported.
+  virtual bool Names(ZEPAppRepoKind iKind, const std::string& iRepository) const = 0;
+  // The rule of an attribute; null when it has none. It stays valid as long as the book.
+  virtual const ZEPAppAttrRule* Find(ZEPAppRepoKind iKind, const std::string& iRepository,
+                                     const std::string& iAttribute) const = 0;
+};
+
 // A change of the administrator's file: what Lock, Unlock, SetAdminDefault and
 // RemoveAdminDefault do to one attribute.
 enum class ZEPAppAdminAction { Lock, Unlock, Default, RemoveDefault };
@@ -84,6 +96,8 @@ public:
   // The rules the files' values are checked against when read. Repositories that no rule names
   // take any attribute; in those a rule names, an attribute without a rule is reported.
   void SetRules(std::vector<ZEPAppAttrRule> iRules);
+  // The same, from a book that finds each rule when it is first needed.
+  void SetRules(std::shared_ptr<const ZEPAppRuleBook> iBook);
   // How long a save waits for the lock of its file; kLockTimeoutMs unless changed.
   void SetLockTimeout(int iMilliseconds);
 

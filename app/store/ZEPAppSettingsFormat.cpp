@@ -448,7 +448,72 @@ public:
     return _p == _end;
   }
 
+  // Where an attribute's object lies (its "{" to its "}"), in a text that reads soundly; the
+  // values on the way are skipped, not read. False when the text does not hold the attribute.
+  bool Locate(ZEPAppRepoKind iKind, std::string_view iRepo, std::string_view iAttr, std::size_t& oBegin,
+              std::size_t& oEnd) {
+    const char* const text = _p;
+    if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
+    Space();
+    if (!Take('{')) return false;
+    do {
+      Space();
+      std::string_view key;
+      if (!String(key) || !Colon()) return false;
+      if (key == "format") {
+        if (!Literal("1")) return false;
+      } else if (key == "settings" || key == "preferences") {
+        const bool section = (key == "settings") == (iKind == ZEPAppRepoKind::Setting);
+        if (!Take('{')) return false;
+        Space();
+        if (!Take('}')) {
+          do {
+            Space();
+            if (!String(key) || !Colon()) return false;
+            const bool repo = section && key == iRepo;
+            if (!Take('{')) return false;
+            Space();
+            if (!Take('}')) {
+              do {
+                Space();
+                if (!String(key) || !Colon()) return false;
+                const bool found = repo && key == iAttr;
+                const char* const begin = _p;
+                if (!SkipObject()) return false;
+                if (found) {
+                  oBegin = static_cast<std::size_t>(begin - text);
+                  oEnd = static_cast<std::size_t>(_p - text);
+                  return true;
+                }
+                Space();
+              } while (Take(','));
+              if (!Take('}')) return false;
+            }
+            Space();
+          } while (Take(','));
+          if (!Take('}')) return false;
+        }
+      } else return false;
+      Space();
+    } while (Take(','));
+    return false;
+  }
+
 private:
+  // An attribute's object, "{" to its "}", passed over: it holds no object, and its strings may
+  // hold braces.
+  bool SkipObject() {
+    if (!Take('{')) return false;
+    while (_p != _end && *_p != '}') {
+      if (*_p != '"') {
+        ++_p;
+        continue;
+      }
+      std::string_view text;
+      if (!String(text)) return false;
+    }
+    return Take('}');
+  }
   static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   void Space() {
     while (_p != _end && IsSpace(*_p)) ++_p;
@@ -944,6 +1009,37 @@ bool FormatSettingsText(const ZEPAppSettingsDoc& iDoc, bool iAdmin, std::string&
   text += '\n';
   oText = std::move(text);
   if (oLayout) *oLayout = std::move(layout);
+  return true;
+}
+
+bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
+                          std::string& oText) {
+  struct Piece {
+    std::size_t begin, end;
+    std::string text;
+  };
+  std::vector<Piece> pieces;
+  pieces.reserve(iChanged.size());
+  for (const ZEPAppEntryRef& ref : iChanged) {
+    if (!Writes(ref.entry, iAdmin) || (ref.entry.value && !Unstorable(*ref.entry.value).empty())) return false;
+    Piece piece;
+    if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) return false;
+    SettingsWriter w(piece.text, 3);
+    WriteEntry(w, ref.entry, iAdmin);
+    pieces.push_back(std::move(piece));
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.begin < b.begin; });
+  std::string text;
+  text.reserve(iText.size() + 64 * pieces.size());
+  std::size_t copied = 0;
+  for (const Piece& piece : pieces) {
+    if (piece.begin < copied) return false; // one attribute named twice
+    text.append(iText, copied, piece.begin - copied);
+    text += piece.text;
+    copied = piece.end;
+  }
+  text.append(iText, copied, std::string::npos);
+  oText = std::move(text);
   return true;
 }
 

@@ -137,6 +137,13 @@ struct ZEPAppEntryRef {
 bool UpdateSettingsText(const std::string& iText, ZEPAppTextLayout& ioLayout,
                         const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin, std::string& oText);
 
+// The same without a layout, in any text that reads soundly (ParseSettingsText reports nothing):
+// each entry's object is found by reading the text, the rest of the text is kept as it is.
+// For a few changes of a file that was read without a document. False, with oText left as it
+// was, when an entry is not in the text or cannot be written.
+bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
+                          std::string& oText);
+
 // A message about one place of a file that parsed, named by a JSON pointer
 // ("/settings/DraftingOptions/DrwViewAxisLength/double"); atKey: the member's key rather than
 // its value.
