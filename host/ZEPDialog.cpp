@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <typeindex>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -65,34 +65,70 @@ void ZEPDlgSetup::Reset() { CurrentMode() = Mode{StrictFromEnvironment(), false,
 
 // ---- commands -------------------------------------------------------------------------------
 namespace {
-// Live commands and their serial numbers: a callback never reaches a destroyed command,
-// even when a new one has taken its address.
-std::unordered_map<const ZEPCommand*, std::uint64_t>& Live() {
-  static std::unordered_map<const ZEPCommand*, std::uint64_t> live;
+// Live commands: a slot each, reused once its command has gone. A serial is the slot's index in
+// its low half and the slot's use count in its high half, so that it is never given twice: a
+// callback never reaches a destroyed command, even when a new one has taken its address.
+struct Slot {
+  const ZEPCommand* command = nullptr;
+  std::uint64_t serial = 0;
+};
+struct Slots {
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> free;
+  int live = 0;
+};
+Slots& Live() {
+  static Slots live;
   return live;
 }
-std::uint64_t NextSerial() {
-  static std::uint64_t serial = 0;
-  return ++serial;
+std::uint64_t Enter(const ZEPCommand* iCommand) {
+  Slots& s = Live();
+  std::uint32_t index;
+  if (s.free.empty()) {
+    index = static_cast<std::uint32_t>(s.slots.size());
+    s.slots.emplace_back();
+  } else {
+    index = s.free.back();
+    s.free.pop_back();
+  }
+  Slot& slot = s.slots[index];
+  slot.command = iCommand;
+  slot.serial = ((slot.serial >> 32) + 1) << 32 | index;
+  ++s.live;
+  return slot.serial;
 }
-bool IsAlive(const ZEPCommand* iCommand, std::uint64_t iSerial) {
-  auto it = Live().find(iCommand);
-  return it != Live().end() && it->second == iSerial;
+void Leave(std::uint64_t iSerial) {
+  Slots& s = Live();
+  const auto index = static_cast<std::uint32_t>(iSerial);
+  s.slots[index].command = nullptr;
+  s.free.push_back(index);
+  --s.live;
+}
+inline bool IsAlive(const ZEPCommand* iCommand, std::uint64_t iSerial) {
+  const Slots& s = Live();
+  const auto index = static_cast<std::uint32_t>(iSerial);
+  return iCommand && index < s.slots.size() && s.slots[index].command == iCommand &&
+         s.slots[index].serial == iSerial;
 }
 } // namespace
 
-ZEPCommand::ZEPCommand() : _serial(NextSerial()) { Live()[this] = _serial; }
+ZEPCommand::ZEPCommand() : _serial(Enter(this)) {}
 
 bool ZEPCommand::IsLive(const ZEPCommand* iCommand, std::uint64_t iSerial) {
   return IsAlive(iCommand, iSerial);
 }
 
-int ZEPCommand::LiveCount() { return static_cast<int>(Live().size()); }
+int ZEPCommand::LiveCount() { return Live().live; }
 
 ZEPCommand::~ZEPCommand() {
-  Live().erase(this);
+  Leave(_serial);
   for (const Sender& s : _senders) {
     if (!IsAlive(s.sender, s.serial)) continue;
+    // While the sender runs its callbacks its list stays as it is; it drops this one after.
+    if (s.sender->_running > 0) {
+      s.sender->_subscribersGone = true;
+      continue;
+    }
     auto& subs = s.sender->_subscriptions;
     subs.erase(std::remove_if(subs.begin(), subs.end(),
                               [this](const Subscription& x) { return x.subscriber == this; }),
@@ -114,47 +150,90 @@ void ZEPCommand::SetFather(ZEPCommand* iFather) {
 
 void ZEPCommand::AddCallback(ZEPCommand* iSender, ZEPNotification* iNotif, Callback iCallback, void* iData) {
   if (!iSender || !iNotif || !iCallback) return;
-  iSender->_subscriptions.push_back({iNotif, this, _serial, std::move(iCallback), iData});
+  Subscribe(iSender, iNotif, Method(), std::make_shared<const Callback>(std::move(iCallback)), iData);
+}
+
+void ZEPCommand::Subscribe(ZEPCommand* iSender, ZEPNotification* iNotif, const Method& iMethod,
+                           std::shared_ptr<const Callback> iCallback, void* iData) {
+  if (!iSender || !iNotif) return;
+  iSender->_subscriptions.push_back({iNotif, this, _serial, iMethod, std::move(iCallback), iData});
   _senders.push_back({iSender, iSender->_serial});
 }
 
 ZEPNotification* ZEPCommand::OwnNotification(const char* iKind) {
-  for (auto& n : _notifications)
-    if (n->GetKind() == iKind) return n.get();
-  _notifications.push_back(std::make_unique<ZEPNotification>(this, iKind));
-  return _notifications.back().get();
+  std::unique_ptr<ZEPNotification>* end = &_notifications;
+  for (; *end; end = &(*end)->_next)
+    if (std::strcmp((*end)->GetKind().c_str(), iKind) == 0) return end->get();
+  *end = std::make_unique<ZEPNotification>(this, iKind);
+  return end->get();
 }
 
 std::vector<ZEPNotification*> ZEPCommand::GetNotifications() const {
   std::vector<ZEPNotification*> out;
-  for (const auto& n : _notifications) out.push_back(n.get());
+  for (ZEPNotification* n = _notifications.get(); n; n = n->_next.get()) out.push_back(n);
   return out;
 }
 
+void ZEPCommand::DropGoneSubscribers() {
+  _subscribersGone = false;
+  _subscriptions.erase(std::remove_if(_subscriptions.begin(), _subscriptions.end(),
+                                      [](const Subscription& x) { return !IsAlive(x.subscriber, x.subscriberSerial); }),
+                       _subscriptions.end());
+}
+
 void ZEPCommand::RunCallbacks(ZEPNotification* iNotif, ZEPCommand* iSender) {
-  // A callback may register or remove callbacks: run on a copy, and skip the
-  // subscribers that have gone in between.
-  std::uint64_t serial = _serial;
-  std::vector<Subscription> subs = _subscriptions;
-  for (const Subscription& s : subs) {
-    if (s.notif != iNotif) continue;
-    if (!IsAlive(this, serial) || !IsAlive(s.subscriber, s.subscriberSerial)) continue;
-    s.callback(iSender, iNotif, s.data);
+  // The callbacks registered when the notification comes run, in order; those a callback adds
+  // wait for the next one, those whose subscriber has gone in between are skipped. A callback
+  // may destroy this command: then nothing of it is touched after.
+  struct Running {
+    ZEPCommand* command;
+    std::uint64_t serial;
+    ~Running() {
+      if (!IsAlive(command, serial)) return;
+      if (--command->_running == 0 && command->_subscribersGone) command->DropGoneSubscribers();
+    }
+  } running{this, _serial};
+  ++_running;
+  const std::size_t count = _subscriptions.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (_subscriptions[i].notif != iNotif) continue;
+    // A copy: the list may grow while the callback runs.
+    const Subscription s = _subscriptions[i];
+    if (!IsAlive(s.subscriber, s.subscriberSerial)) continue;
+    if (s.method.call) s.method.call(s.method, iSender, iNotif, s.data);
+    else (*s.callback)(iSender, iNotif, s.data);
+    if (!IsAlive(running.command, running.serial)) return;
   }
 }
 
 void ZEPCommand::SendNotification(ZEPNotification* iNotif) {
   if (!iNotif) return;
   const bool strict = ZEPDlgSetup::IsStrict();
-  const std::string kind = iNotif->GetKind(); // the notification dies with its sender
-  // Collect the chain first: a callback may destroy part of it.
-  std::vector<std::pair<ZEPCommand*, std::uint64_t>> chain;
-  for (ZEPCommand* c = this; c; c = c->GetFather()) chain.push_back({c, c->_serial});
-  for (auto& link : chain) {
-    if (IsAlive(link.first, link.second)) link.first->RunCallbacks(iNotif, strict ? this : link.first);
+  // Collect the chain first: a callback may destroy part of it. Chains are short: a buffer on
+  // the stack holds them, a vector the longer ones.
+  struct Link {
+    ZEPCommand* command;
+    std::uint64_t serial;
+  };
+  constexpr std::size_t kShort = 32;
+  Link shortChain[kShort];
+  std::vector<Link> longChain;
+  std::size_t length = 0;
+  for (ZEPCommand* c = this; c; c = c->GetFather()) {
+    if (length == kShort) longChain.assign(shortChain, shortChain + kShort);
+    if (length >= kShort) longChain.push_back({c, c->_serial});
+    else shortChain[length] = {c, c->_serial};
+    ++length;
+  }
+  const Link* chain = length > kShort ? longChain.data() : shortChain;
+  // The notification dies with its sender: its kind is kept for the strict toolkit's report.
+  const std::string kind = strict ? iNotif->GetKind() : std::string();
+  for (std::size_t i = 0; i < length; ++i) {
+    if (IsAlive(chain[i].command, chain[i].serial) && !chain[i].command->_subscriptions.empty())
+      chain[i].command->RunCallbacks(iNotif, strict ? this : chain[i].command);
     // A real toolkit goes on using the sender after each callback: its end inside one is a
     // use after free there, whatever this stand-in survives.
-    if (strict && !IsAlive(this, chain.front().second)) {
+    if (strict && !IsAlive(this, chain[0].serial)) {
       std::fprintf(stderr, "ZEPHost strict: a command was destroyed inside the callback of its own \"%s\" "
                            "notification (use after free in a real toolkit)\n", kind.c_str());
       std::abort();
@@ -174,8 +253,8 @@ std::vector<ZEPDialog*>& DelayedQueue() {
 }
 } // namespace
 
-ZEPDialog::ZEPDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : _pParent(iParent), _name(iName), _style(iStyle) {
+ZEPDialog::ZEPDialog(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : _pParent(iParent), _name(std::move(iName)), _style(iStyle) {
   if (_pParent) _pParent->_children.push_back(this);
   LoadCatalogTexts();
   if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WidgetCreated(*this);
@@ -184,39 +263,44 @@ ZEPDialog::ZEPDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned long i
 ZEPDialog::~ZEPDialog() {
   if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WidgetDestroyed(*this);
   auto& q = DelayedQueue();
-  q.erase(std::remove(q.begin(), q.end(), this), q.end());
+  if (!q.empty()) q.erase(std::remove(q.begin(), q.end(), this), q.end());
   // Children first, last created first; each detaches itself from this list.
   while (!_children.empty()) delete _children.back();
   if (_pGoverningLock) _pGoverningLock->RemoveAssociatedDialog(this);
   if (_pParent) {
+    // Usually the last child: a parent destroys its children from the last.
     auto& siblings = _pParent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (!siblings.empty() && siblings.back() == this) siblings.pop_back();
+    else siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
 }
 
 ZEPString ZEPDialog::GetResourceFilename(int) const { return ZEPString(); }
 
-namespace {
-// The catalogs of a widget's GetResourceFilename chain, looked up once per class: the chain
-// belongs to the class (during construction, to the part constructed so far, which typeid
-// tells apart).
-const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain(const ZEPDialog& iWidget) {
-  static std::unordered_map<std::type_index, std::vector<const ZEPMsgCatalog::Loaded*>> chains;
-  static unsigned generation = ZEPMsgCatalog::Generation();
-  if (generation != ZEPMsgCatalog::Generation()) {
+// The catalogs of a class's GetResourceFilename chain are looked up once per class, and each
+// widget keeps those of its class at hand: widgets look into their ancestors' at each new child.
+const std::vector<const ZEPMsgCatalog::Loaded*>& ZEPDialog::CatalogChain() const {
+  const std::type_info& type = typeid(*this);
+  const unsigned generation = ZEPMsgCatalog::Generation();
+  if (_chain && _chainType == &type && _chainGeneration == generation) return *_chain;
+  static std::unordered_map<const std::type_info*, std::vector<const ZEPMsgCatalog::Loaded*>> chains;
+  static unsigned chainsGeneration = generation;
+  if (chainsGeneration != generation) {
     chains.clear(); // the catalogs were forgotten
-    generation = ZEPMsgCatalog::Generation();
+    chainsGeneration = generation;
   }
-  auto [it, added] = chains.try_emplace(std::type_index(typeid(iWidget)));
+  auto [it, added] = chains.try_emplace(&type);
   if (added)
     for (int i = 0; i < 16; ++i) {
-      const ZEPString name = iWidget.GetResourceFilename(i);
+      const ZEPString name = GetResourceFilename(i);
       if (name.empty()) break;
       it->second.push_back(&ZEPMsgCatalog::Get(name));
     }
+  _chainType = &type;
+  _chain = &it->second;
+  _chainGeneration = generation;
   return it->second;
 }
-} // namespace
 
 // A new widget takes the title and help texts of its name from the catalogs of its
 // ancestors, nearest ancestor and most derived catalog first: one look-up of its name in each.
@@ -225,9 +309,12 @@ void ZEPDialog::LoadCatalogTexts() {
       &ZEPDialog::_title, &ZEPDialog::_help, &ZEPDialog::_shortHelp, &ZEPDialog::_longHelp};
   int missing = ZEPMsgCatalog::WidgetTextCount;
   bool found[ZEPMsgCatalog::WidgetTextCount] = {};
+  bool hashed = false;
+  std::size_t hash = 0;
   for (const ZEPDialog* a = _pParent; a && missing > 0; a = a->_pParent)
-    for (const ZEPMsgCatalog::Loaded* catalog : CatalogChain(*a)) {
-      const std::string* const* texts = ZEPMsgCatalog::FindWidget(*catalog, _name);
+    for (const ZEPMsgCatalog::Loaded* catalog : a->CatalogChain()) {
+      if (!hashed) hash = ZEPMsgCatalog::WidgetHash(_name), hashed = true;
+      const std::string* const* texts = ZEPMsgCatalog::FindWidget(*catalog, _name, hash);
       for (int k = 0; texts && k < ZEPMsgCatalog::WidgetTextCount; ++k)
         if (!found[k] && texts[k]) {
           this->*kTexts[k] = ZEPUnicodeString(*texts[k]);
@@ -285,8 +372,8 @@ void ZEPDialog::RunDelayedDestructions() {
   }
 }
 
-ZEPDlgFrame::ZEPDlgFrame(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgFrame::ZEPDlgFrame(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 ZEPDlgToolsOptionsFrame::ZEPDlgToolsOptionsFrame(ZEPDialog* iParent, const ZEPString& iName,
                                                  const ZEPString& iIconName, unsigned long iStyle)
@@ -317,8 +404,8 @@ ZEPDlgDialog::ZEPDlgDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned 
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
-ZEPDlgCheckButton::ZEPDlgCheckButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgCheckButton::ZEPDlgCheckButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 void ZEPDlgCheckButton::SetState(unsigned long iState, int iNotify) {
   _state = iState == ZEPDlgChecked ? ZEPDlgChecked : ZEPDlgUnchecked;
@@ -327,8 +414,8 @@ void ZEPDlgCheckButton::SetState(unsigned long iState, int iNotify) {
 
 void ZEPDlgCheckButton::DumpState(std::string& ioOut) const { ioOut += _state == ZEPDlgChecked ? " [x]" : " [ ]"; }
 
-ZEPDlgRadioButton::ZEPDlgRadioButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgRadioButton::ZEPDlgRadioButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 void ZEPDlgRadioButton::SetState(unsigned long iState, int iNotify) {
   if (iState != ZEPDlgChecked) {
@@ -352,11 +439,11 @@ ZEPDlgRadioButton* ZEPDlgRadioButton::GetOtherOn() const {
 
 void ZEPDlgRadioButton::DumpState(std::string& ioOut) const { ioOut += _state == ZEPDlgChecked ? " (o)" : " ( )"; }
 
-ZEPDlgPushButton::ZEPDlgPushButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgPushButton::ZEPDlgPushButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
-ZEPDlgLabel::ZEPDlgLabel(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgLabel::ZEPDlgLabel(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 // ---- combos -------------------------------------------------------------------------------------
 namespace {
@@ -374,8 +461,8 @@ std::string Quote(const std::string& s) {
 }
 } // namespace
 
-ZEPDlgCombo::ZEPDlgCombo(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgCombo::ZEPDlgCombo(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 int ZEPDlgCombo::SetLine(const ZEPUnicodeString& iText, int iIndex, unsigned int iFlags) {
   return SetLine(iText, ZEPString(), iIndex, iFlags);
@@ -546,8 +633,8 @@ void ZEPComboColor::DumpState(std::string& ioOut) const {
 }
 
 // ---- value controls ----------------------------------------------------------------------------
-ZEPDlgControl::ZEPDlgControl(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgControl::ZEPDlgControl(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 namespace {
 struct UnitInfo {
@@ -617,8 +704,8 @@ std::string ZEPDlgControl::FormatValue(double iValue) const {
   return sym.empty() ? text : text + " " + sym;
 }
 
-ZEPDlgSpinner::ZEPDlgSpinner(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDlgControl(iParent, iName, iStyle) {}
+ZEPDlgSpinner::ZEPDlgSpinner(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDlgControl(iParent, std::move(iName), iStyle) {}
 
 void ZEPDlgSpinner::SetRange(float iMin, float iMax, int iSteps, int iFlag) {
   _rangeFlag = iFlag;
@@ -683,8 +770,8 @@ void ZEPDlgSpinner::DumpState(std::string& ioOut) const {
   if (_hasLimits) ioOut += " range=" + FormatValue(_min) + ".." + FormatValue(_max) + " step=" + FormatValue(_step);
 }
 
-ZEPDlgEditor::ZEPDlgEditor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDlgControl(iParent, iName, iStyle) {}
+ZEPDlgEditor::ZEPDlgEditor(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDlgControl(iParent, std::move(iName), iStyle) {}
 
 void ZEPDlgEditor::SetText(const ZEPUnicodeString& iText, int iNotify) {
   _text = iText;
@@ -695,8 +782,8 @@ void ZEPDlgEditor::SetValue(double iValue, int iNotify) { SetText(ZEPUnicodeStri
 
 void ZEPDlgEditor::DumpState(std::string& ioOut) const { ioOut += " text=" + Quote(_text.str()); }
 
-ZEPDlgSlider::ZEPDlgSlider(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgSlider::ZEPDlgSlider(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 void ZEPDlgSlider::SetRange(float iMin, float iMax, int iSteps) {
   _min = iMin;
@@ -716,8 +803,8 @@ void ZEPDlgSlider::DumpState(std::string& ioOut) const {
   ioOut += buf;
 }
 
-ZEPDlgIconBox::ZEPDlgIconBox(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle) {}
+ZEPDlgIconBox::ZEPDlgIconBox(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle) {}
 
 int ZEPDlgIconBox::SetSelect(int iIndex, int iNotify) {
   if (iIndex < 0 || iIndex >= GetIconCount()) return -1;

@@ -9,9 +9,11 @@
 #include "ZEPSystem.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 // Toolkit constants.
@@ -69,8 +71,10 @@ public:
   int IsEqual(const ZEPNotification* iOther) const { return iOther == this ? 1 : 0; }
 
 private:
+  friend class ZEPCommand;
   ZEPCommand* _pOwner;
   std::string _kind;
+  std::unique_ptr<ZEPNotification> _next; // the next notification of the same owner
 };
 
 // A combo's list opens (drop) or closes (close-up).
@@ -120,10 +124,11 @@ public:
   ZEPNotification* OwnNotification(const char* iKind);
   // The same, of a notification class of its own (for ZEPSysDynamicCast by the receiver).
   template <class T> T* OwnTypedNotification(const char* iKind) {
-    for (auto& n : _notifications)
-      if (n->GetKind() == iKind) return ZEPSysDynamicCast<T>(n.get());
-    _notifications.push_back(std::make_unique<T>(this, iKind));
-    return static_cast<T*>(_notifications.back().get());
+    std::unique_ptr<ZEPNotification>* end = &_notifications;
+    for (; *end; end = &(*end)->_next)
+      if ((*end)->GetKind() == iKind) return ZEPSysDynamicCast<T>(end->get());
+    *end = std::make_unique<T>(this, iKind);
+    return static_cast<T*>(end->get());
   }
   // The notification objects created so far.
   std::vector<ZEPNotification*> GetNotifications() const;
@@ -133,33 +138,55 @@ protected:
   template <class T>
   void AddAnalyseNotificationCB(ZEPCommand* iSender, ZEPNotification* iNotif,
                                 void (T::*iMethod)(ZEPCommand*, ZEPNotification*, void*), void* iData) {
-    T* self = static_cast<T*>(this);
-    AddCallback(iSender, iNotif,
-                [self, iMethod](ZEPCommand* s, ZEPNotification* n, void* d) { (self->*iMethod)(s, n, d); },
-                iData);
+    if (!iMethod) return;
+    Method method;
+    static_assert(sizeof iMethod <= sizeof method.pointer, "a member function pointer fits");
+    std::memcpy(method.pointer, &iMethod, sizeof iMethod);
+    method.object = static_cast<T*>(this);
+    method.call = &CallMethod<T>;
+    Subscribe(iSender, iNotif, method, nullptr, iData);
   }
   void AddCallback(ZEPCommand* iSender, ZEPNotification* iNotif, Callback iCallback, void* iData);
 
 private:
+  // A member function of a subscriber, called without allocating: what most subscriptions are.
+  struct Method {
+    void (*call)(const Method&, ZEPCommand*, ZEPNotification*, void*) = nullptr;
+    void* object = nullptr;
+    alignas(void*) unsigned char pointer[2 * sizeof(void*)] = {};
+  };
+  template <class T> static void CallMethod(const Method& iMethod, ZEPCommand* iSender, ZEPNotification* iNotif,
+                                            void* iData) {
+    void (T::*method)(ZEPCommand*, ZEPNotification*, void*);
+    std::memcpy(&method, iMethod.pointer, sizeof method);
+    (static_cast<T*>(iMethod.object)->*method)(iSender, iNotif, iData);
+  }
   struct Subscription {
     ZEPNotification* notif;
     ZEPCommand* subscriber;
     std::uint64_t subscriberSerial;
-    Callback callback;
+    Method method;                             // when set, else
+    std::shared_ptr<const Callback> callback; // kept alive while it runs, whatever it removes
     void* data;
   };
   struct Sender {
     ZEPCommand* sender;
     std::uint64_t serial;
   };
+  void Subscribe(ZEPCommand* iSender, ZEPNotification* iNotif, const Method& iMethod,
+                 std::shared_ptr<const Callback> iCallback, void* iData);
   void RunCallbacks(ZEPNotification* iNotif, ZEPCommand* iSender);
+  // Drops the subscriptions of commands that are gone (put off while callbacks run).
+  void DropGoneSubscribers();
 
   std::uint64_t _serial;
   ZEPCommand* _pFather = nullptr;
   std::uint64_t _fatherSerial = 0;
+  int _running = 0;                         // RunCallbacks under way on this command
+  bool _subscribersGone = false;            // a subscriber went while they ran
   std::vector<Subscription> _subscriptions; // callbacks registered on this command
   std::vector<Sender> _senders;             // commands this one subscribed to
-  std::vector<std::unique_ptr<ZEPNotification>> _notifications;
+  std::unique_ptr<ZEPNotification> _notifications; // the first; the others follow it, in order
 };
 
 // Rectangle of a window, in pixels.
@@ -176,7 +203,7 @@ public:
     unsigned int justification = 0;
   };
 
-  ZEPDialog(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle);
+  ZEPDialog(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle);
   ~ZEPDialog() override;
 
   // The father given to SetFather, else the parent widget.
@@ -240,6 +267,14 @@ protected:
 private:
   friend class ZEPDlgLock;
   void LoadCatalogTexts();
+  // The catalogs of GetResourceFilename's chain, for the class this widget is now (during its
+  // construction, the part constructed so far).
+  const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain() const;
+
+  // What CatalogChain found last, and for which class and catalogs.
+  mutable const std::type_info* _chainType = nullptr;
+  mutable const std::vector<const ZEPMsgCatalog::Loaded*>* _chain = nullptr;
+  mutable unsigned _chainGeneration = 0;
 
   ZEPDialog* _pParent;
   std::vector<ZEPDialog*> _children;
@@ -257,7 +292,7 @@ private:
 class ZEPDlgFrame : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgFrame(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0x80001);
+  ZEPDlgFrame(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0x80001);
   const char* KindName() const override { return "frame"; }
 };
 
@@ -306,7 +341,7 @@ public:
 class ZEPDlgCheckButton : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgCheckButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgCheckButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   unsigned long GetState() const { return _state; }
   void SetState(unsigned long iState, int iNotify = 1);
   ZEPNotification* GetChkBModifyNotification() { return OwnNotification("ChkBModify"); }
@@ -322,7 +357,7 @@ private:
 class ZEPDlgRadioButton : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgRadioButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgRadioButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   unsigned long GetState() const { return _state; }
   void SetState(unsigned long iState, int iNotify = 1);
   ZEPNotification* GetRadBModifyNotification() { return OwnNotification("RadBModify"); }
@@ -338,7 +373,7 @@ private:
 class ZEPDlgPushButton : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgPushButton(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgPushButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   ZEPNotification* GetPushBActivateNotification() { return OwnNotification("PushBActivate"); }
   const char* KindName() const override { return "push"; }
 };
@@ -346,7 +381,7 @@ public:
 class ZEPDlgLabel : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgLabel(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgLabel(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   const char* KindName() const override { return "label"; }
 };
 
@@ -354,7 +389,7 @@ public:
 class ZEPDlgCombo : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgCombo(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0x40000);
+  ZEPDlgCombo(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0x40000);
 
   // Adds a line at iIndex (-1: at the end); answers its index.
   int SetLine(const ZEPUnicodeString& iText, int iIndex = -1, unsigned int iFlags = 0x40);
@@ -490,7 +525,7 @@ public:
   std::string FormatValue(double iValue) const;
 
 protected:
-  ZEPDlgControl(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle);
+  ZEPDlgControl(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle);
 
 private:
   ZEPDlgMagnitude _magnitude = 0;
@@ -501,7 +536,7 @@ private:
 class ZEPDlgSpinner : public ZEPDlgControl {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgSpinner(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0x40000);
+  ZEPDlgSpinner(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0x40000);
 
   void SetRange(float iMin, float iMax, int iSteps, int iFlag = 1);
   void SetRange(float iMin, float iMax, float iStep, int iFlag = 0);
@@ -540,7 +575,7 @@ private:
 class ZEPDlgEditor : public ZEPDlgControl {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgEditor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgEditor(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   void SetText(const ZEPUnicodeString& iText, int iNotify = 1);
   const ZEPUnicodeString& GetText() const { return _text; }
   void SetValue(double iValue, int iNotify = 1);
@@ -557,7 +592,7 @@ private:
 class ZEPDlgSlider : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgSlider(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgSlider(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   void SetRange(float iMin, float iMax, int iSteps);
   float SetCurrentValue(float iValue, int iNotify = 1);
   float GetCurrentValue() const { return _value; }
@@ -575,7 +610,7 @@ private:
 class ZEPDlgIconBox : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgIconBox(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle = 0);
+  ZEPDlgIconBox(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   void AddIcon(const ZEPString& iIconName) { _icons.push_back(iIconName); }
   int GetIconCount() const { return static_cast<int>(_icons.size()); }
   // The icon name of entry iIndex; empty when there is none.

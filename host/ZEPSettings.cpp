@@ -7,8 +7,8 @@
 ZEP_IMPLEMENT_CLASS(ZEPDlgLock, ZEPDialog)
 
 // ---- padlock --------------------------------------------------------------------------------
-ZEPDlgLock::ZEPDlgLock(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo, unsigned long iStyle)
-    : ZEPDialog(iParent, iName, iStyle), _info(iInfo) {
+ZEPDlgLock::ZEPDlgLock(ZEPDialog* iParent, ZEPString iName, const ZEPSettingInfo& iInfo, unsigned long iStyle)
+    : ZEPDialog(iParent, std::move(iName), iStyle), _info(iInfo) {
   SetIconName(_info.IsLocked() ? "I_Locked" : "I_Unlocked");
 }
 
@@ -57,11 +57,19 @@ template <class R> std::map<std::string, std::unique_ptr<R>>& Registry() {
   return registry;
 }
 
+// A name given as characters, as the key of a look-up: one string per thread, reused, so that
+// looking a long name up allocates nothing. Valid until the next call on the same thread.
+const std::string& Key(const char* iName) {
+  thread_local std::string key;
+  key.assign(iName);
+  return key;
+}
+
 // The registries of setting and preference repositories work alike.
 template <class R> R* Lookup(const char* iName) {
   if (!iName) return nullptr;
   auto& reg = Registry<R>();
-  auto it = reg.find(iName);
+  auto it = reg.find(Key(iName));
   return it == reg.end() ? nullptr : it->second.get();
 }
 
@@ -102,7 +110,7 @@ const ZEPSysSettingRepository::Value* ZEPSysSettingRepository::Effective(const s
 
 template <class T> int ZEPSysSettingRepository::Read(const char* iName, T* oValues, int iCount) const {
   if (!iName || !oValues || iCount <= 0) return 0;
-  const std::vector<T>* stored = As<T>(Effective(iName));
+  const std::vector<T>* stored = As<T>(Effective(Key(iName)));
   if (!stored) return 0;
   int n = std::min(iCount, static_cast<int>(stored->size()));
   std::copy(stored->begin(), stored->begin() + n, oValues);
@@ -110,12 +118,22 @@ template <class T> int ZEPSysSettingRepository::Read(const char* iName, T* oValu
 }
 
 template <class T> int ZEPSysSettingRepository::Write(const char* iName, const T* iValues, int iCount) {
-  if (!iName || !*iName || !iValues || iCount <= 0 || IsLocked(iName)) return 0;
+  if (!iName || !*iName || !iValues || iCount <= 0) return 0;
+  const std::string& name = Key(iName);
+  if (IsLocked(name)) return 0;
   if constexpr (std::is_floating_point_v<T>) {
     for (int i = 0; i < iCount; ++i)
       if (!std::isfinite(iValues[i])) return 0; // no NaN or infinity ever reaches a store
   }
-  return Store(iName, std::vector<T>(iValues, iValues + iCount));
+  // A value of the same kind is changed in place: no vector is made for it.
+  auto it = _user.find(name);
+  std::vector<T>* old = it == _user.end() ? nullptr : std::get_if<std::vector<T>>(&it->second);
+  if (!old) return Store(iName, std::vector<T>(iValues, iValues + iCount));
+  if (old->size() == static_cast<std::size_t>(iCount) && std::equal(old->begin(), old->end(), iValues)) return 1;
+  old->assign(iValues, iValues + iCount);
+  _modified = true;
+  NoteWrite(iName);
+  return 1;
 }
 
 template <class T> int ZEPSysSettingRepository::Store(const char* iName, std::vector<T>&& values) {
@@ -152,7 +170,7 @@ int ZEPSysSettingRepository::WriteAttr(const char* n, const int* v, int c) { ret
 int ZEPSysSettingRepository::WriteAttr(const char* n, const unsigned int* v, int c) { return Write(n, v, c); }
 
 int ZEPSysSettingRepository::ReadAttr(const char* iName, std::vector<std::string>& oTexts) const {
-  const std::vector<std::string>* stored = iName ? As<std::string>(Effective(iName)) : nullptr;
+  const std::vector<std::string>* stored = iName ? As<std::string>(Effective(Key(iName))) : nullptr;
   if (!stored) return -1;
   oTexts = *stored;
   return static_cast<int>(stored->size());

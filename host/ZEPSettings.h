@@ -36,7 +36,7 @@ private:
 class ZEPDlgLock : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
-  ZEPDlgLock(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo, unsigned long iStyle = 0);
+  ZEPDlgLock(ZEPDialog* iParent, ZEPString iName, const ZEPSettingInfo& iInfo, unsigned long iStyle = 0);
   ~ZEPDlgLock() override;
 
   void AddAssociatedDialog(ZEPDialog* iDialog);

@@ -7,6 +7,12 @@
 #include <memory>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstring>
+
 namespace {
 struct StdState {
   std::string folder;
@@ -24,16 +30,43 @@ bool SafeType(const std::string& iType) {
          iType.find_first_of("/\\") == std::string::npos;
 }
 
+// The regular files of a folder (symbolic links followed), sorted; null when the folder cannot
+// be read whole. Read straight from the directory into a buffer on the stack: the main page
+// lists its standards at each opening.
 ZEPListValZEPUnicodeString* ListFolder(const std::string& iType) {
-  namespace fs = std::filesystem;
   if (!SafeType(iType)) return nullptr;
-  std::error_code ec;
-  fs::path dir = fs::path(ZEPStdSetup::GetStandardsFolder()) / iType;
-  if (!fs::is_directory(dir, ec)) return nullptr;
+  const std::string dir = (std::filesystem::path(ZEPStdSetup::GetStandardsFolder()) / iType).string();
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   std::vector<std::string> names;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
-  if (ec) return nullptr;
+  bool failed = false;
+  alignas(8) char buffer[8192];
+  for (;;) {
+    const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+    if (size <= 0) {
+      failed = size < 0;
+      break;
+    }
+    for (ssize_t at = 0; at < size;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      bool regular = entry->d_type == DT_REG;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(fd, name, &st, 0) != 0) {
+          failed = true; // a link to nothing: the folder cannot be told whole
+          break;
+        }
+        regular = S_ISREG(st.st_mode);
+      }
+      if (regular) names.emplace_back(name);
+    }
+    if (failed) break;
+  }
+  ::close(fd);
+  if (failed) return nullptr;
   std::sort(names.begin(), names.end());
   auto* list = new ZEPListValZEPUnicodeString;
   for (const std::string& n : names)

@@ -113,11 +113,6 @@ const ZEPMetaObject* ZEPFindMetaObject(const char* iName) {
   return it == Registry().end() ? nullptr : it->second.meta.get();
 }
 
-bool ZEPMetaObject::IsAKindOf(const ZEPMetaObject* iOther) const {
-  for (const ZEPMetaObject* m = this; m; m = m->_pBase)
-    if (m == iOther) return true;
-  return false;
-}
 
 bool ZEPMetaObject::IsAKindOf(const char* iName) const {
   if (!iName) return false;
@@ -177,8 +172,33 @@ const char* ZEPGetEnv(const char* iName) { return iName ? std::getenv(iName) : n
 
 struct ZEPMsgCatalog::Loaded {
   std::map<std::string, std::string> keys;
-  // Widget name -> its texts, pointing into keys.
-  std::unordered_map<std::string, std::array<const std::string*, WidgetTextCount>> widgets;
+  // Widget name -> its texts, pointing into keys: a table of open addressing (a power of two
+  // long, at most half full) probed with the name's hash, the name a view of its keys.
+  struct Widget {
+    std::size_t hash = 0;
+    std::string_view name;
+    std::array<const std::string*, WidgetTextCount> texts{};
+  };
+  std::vector<Widget> widgets;
+
+  Widget* Find(std::string_view iName, std::size_t iHash) {
+    if (widgets.empty()) return nullptr;
+    const std::size_t mask = widgets.size() - 1;
+    for (std::size_t i = iHash & mask;; i = (i + 1) & mask) {
+      Widget& w = widgets[i];
+      if (w.name.data() == nullptr) return nullptr;
+      if (w.hash == iHash && w.name == iName) return &w;
+    }
+  }
+  Widget& Add(std::string_view iName, std::size_t iHash) {
+    const std::size_t mask = widgets.size() - 1;
+    std::size_t i = iHash & mask;
+    while (widgets[i].name.data() != nullptr && !(widgets[i].hash == iHash && widgets[i].name == iName))
+      i = (i + 1) & mask;
+    widgets[i].hash = iHash;
+    widgets[i].name = iName;
+    return widgets[i];
+  }
 };
 
 namespace {
@@ -223,11 +243,17 @@ Catalog LoadCatalog(const std::string& iPath) {
     if (closed) cat.keys[key] = text;
   }
   static const char* const kSuffixes[ZEPMsgCatalog::WidgetTextCount] = {"Title", "Help", "ShortHelp", "LongHelp"};
+  std::size_t size = 16;
+  while (size < 2 * cat.keys.size()) size *= 2;
+  cat.widgets.resize(size);
   for (const auto& [key, text] : cat.keys) {
     const size_t dot = key.rfind('.');
     if (dot == std::string::npos) continue;
     for (int k = 0; k < ZEPMsgCatalog::WidgetTextCount; ++k)
-      if (key.compare(dot + 1, std::string::npos, kSuffixes[k]) == 0) cat.widgets[key.substr(0, dot)][k] = &text;
+      if (key.compare(dot + 1, std::string::npos, kSuffixes[k]) == 0) {
+        const std::string_view name(key.data(), dot);
+        cat.Add(name, ZEPMsgCatalog::WidgetHash(name)).texts[static_cast<size_t>(k)] = &text;
+      }
   }
   return cat;
 }
@@ -246,8 +272,20 @@ const Catalog& GetCatalog(const std::string& iName) {
 const ZEPMsgCatalog::Loaded& ZEPMsgCatalog::Get(const ZEPString& iCatalog) { return GetCatalog(iCatalog); }
 
 const std::string* const* ZEPMsgCatalog::FindWidget(const Loaded& iCatalog, const std::string& iName) {
-  auto it = iCatalog.widgets.find(iName);
-  return it == iCatalog.widgets.end() ? nullptr : it->second.data();
+  return FindWidget(iCatalog, iName, WidgetHash(iName));
+}
+
+const std::string* const* ZEPMsgCatalog::FindWidget(const Loaded& iCatalog, std::string_view iName,
+                                                    std::size_t iHash) {
+  const Loaded::Widget* w = const_cast<Loaded&>(iCatalog).Find(iName, iHash);
+  return w ? w->texts.data() : nullptr;
+}
+
+// FNV-1a: widget names are short.
+std::size_t ZEPMsgCatalog::WidgetHash(std::string_view iName) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : iName) h = (h ^ c) * 1099511628211ull;
+  return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 unsigned ZEPMsgCatalog::Generation() { return CatalogGeneration(); }

@@ -4,6 +4,8 @@
 #include "ZEPHostTypes.h"
 
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 // ---- Object model -------------------------------------------------------------------------
@@ -25,7 +27,11 @@ public:
   const ZEPMetaObject* GetBase() const { return _pBase; }
   const char* GetExtendedType() const { return _pExtended; }
   const char* GetFramework() const { return _pFramework; }
-  bool IsAKindOf(const ZEPMetaObject* iOther) const;
+  bool IsAKindOf(const ZEPMetaObject* iOther) const {
+    for (const ZEPMetaObject* m = this; m; m = m->_pBase)
+      if (m == iOther) return true;
+    return false;
+  }
   bool IsAKindOf(const char* iName) const;
 
 private:
@@ -70,7 +76,10 @@ ZEPBaseUnknown* ZEPSysDynamicCast(const ZEPMetaObject* iMeta, ZEPBaseUnknown* iO
 
 // Typed form: ZEPSysDynamicCast<ZEPDlgCombo>(widget).
 template <class T> T* ZEPSysDynamicCast(ZEPBaseUnknown* iObject) {
-  return dynamic_cast<T*>(ZEPSysDynamicCast(T::MetaObject(), iObject));
+  if (!iObject || !iObject->GetMetaObject()->IsAKindOf(T::MetaObject())) return nullptr;
+  // An object of exactly that class needs no search of its bases.
+  if (typeid(*iObject) == typeid(T)) return static_cast<T*>(iObject);
+  return dynamic_cast<T*>(iObject);
 }
 
 // ---- Check reporters ----------------------------------------------------------------------
@@ -120,6 +129,9 @@ public:
   // The texts of a widget name in iCatalog (keys "<name>.Title", ".Help", ".ShortHelp",
   // ".LongHelp"), each null when the catalog does not hold it; null when it holds none.
   static const std::string* const* FindWidget(const Loaded& iCatalog, const std::string& iName);
+  // The same with the name's WidgetHash, computed once for every catalog a name is looked up in.
+  static const std::string* const* FindWidget(const Loaded& iCatalog, std::string_view iName, std::size_t iHash);
+  static std::size_t WidgetHash(std::string_view iName);
   // Changes at each Reset: what was taken from Get before is gone then.
   static unsigned Generation();
   static std::string ResourceDir();

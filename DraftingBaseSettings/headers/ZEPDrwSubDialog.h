@@ -23,6 +23,7 @@ public:
 
   // Pointers of the page that point into the dialog; Close sets each of them to null.
   template <class... T> void Track(T*&... ioPointers) {
+    _clearers.reserve(_clearers.size() + sizeof...(T));
     (_clearers.push_back([&ioPointers] { ioPointers = nullptr; }), ...);
   }
 

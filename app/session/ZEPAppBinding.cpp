@@ -92,10 +92,15 @@ template <class T> long ZEPAppBinding::Read(const ZEPAppSetting* setting, T* oVa
     using S = typename StoredType<kind>::type;
     if (!setting || !oValues || iCount <= 0) return E_FAIL;
     // The default first; the repository's values replace it where it has them.
-    std::vector<S> buffer(static_cast<size_t>(iCount), S());
+    constexpr int kShort = 8;
+    S shortBuffer[kShort];
+    std::vector<S> longBuffer;
+    S* buffer = shortBuffer;
+    if (iCount > kShort) longBuffer.resize(static_cast<size_t>(iCount)), buffer = longBuffer.data();
+    std::fill(buffer, buffer + iCount, S());
     for (int i = 0; i < iCount && i < static_cast<int>(setting->defaults.size()); ++i)
-      buffer[static_cast<size_t>(i)] = static_cast<S>(setting->defaults[static_cast<size_t>(i)]);
-    if (ZEPSysSettingRepository* rep = Repository(*setting)) rep->ReadAttr(setting->stored.c_str(), buffer.data(), iCount);
+      buffer[i] = static_cast<S>(setting->defaults[static_cast<size_t>(i)]);
+    if (ZEPSysSettingRepository* rep = Repository(*setting)) rep->ReadAttr(setting->stored.c_str(), buffer, iCount);
     for (int i = 0; i < iCount; ++i) oValues[i] = FromStored<T>(buffer[static_cast<size_t>(i)]);
     return S_OK;
   }
@@ -118,8 +123,14 @@ template <class T> long ZEPAppBinding::Write(const ZEPAppSetting* setting, const
     if (!setting || !iValues || iCount <= 0) return E_FAIL;
     ZEPSysSettingRepository* rep = Repository(*setting);
     if (!rep) return E_FAIL;
-    std::vector<S> buffer(iValues, iValues + iCount);
-    if (rep->WriteAttr(setting->stored.c_str(), buffer.data(), iCount) != 1) return E_FAIL;
+    // The values as stored; on the stack for the few a control writes.
+    constexpr int kShort = 8;
+    S shortBuffer[kShort];
+    std::vector<S> longBuffer;
+    S* buffer = shortBuffer;
+    if (iCount > kShort) longBuffer.resize(static_cast<size_t>(iCount)), buffer = longBuffer.data();
+    std::copy(iValues, iValues + iCount, buffer);
+    if (rep->WriteAttr(setting->stored.c_str(), buffer, iCount) != 1) return E_FAIL;
     if (WriteObserver()) WriteObserver()(*setting);
     return S_OK;
   }

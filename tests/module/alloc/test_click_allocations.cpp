@@ -1,0 +1,106 @@
+// A user's change on a page reaches its setter hook without allocating: this program counts every
+// operator new while a driver action runs.
+#include "ZEP2DBaseOptDisplayFrm.h"
+#include "ZEP2DBaseOptGridFrm.h"
+#include "ZEP2DBaseOptManipFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+bool gCounting = false;
+long gAllocations = 0;
+void* Allocate(std::size_t iSize) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(iSize ? iSize : 1)) return p;
+  throw std::bad_alloc();
+}
+} // namespace
+void* operator new(std::size_t iSize) { return Allocate(iSize); }
+void* operator new[](std::size_t iSize) { return Allocate(iSize); }
+void operator delete(void* iPointer) noexcept { std::free(iPointer); }
+void operator delete[](void* iPointer) noexcept { std::free(iPointer); }
+void operator delete(void* iPointer, std::size_t) noexcept { std::free(iPointer); }
+void operator delete[](void* iPointer, std::size_t) noexcept { std::free(iPointer); }
+
+namespace {
+// The allocations iAction makes.
+template <class F> long AllocationsOf(F iAction) {
+  gAllocations = 0;
+  gCounting = true;
+  iAction();
+  gCounting = false;
+  return gAllocations;
+}
+
+// Hooks that count their writes and allocate nothing themselves.
+#define ZEP_SETTING(Name, Kind)                                                                     \
+  long SetSys##Name(ZEP_SETPARAMS(Kind)) override {                                                 \
+    ZEPHookDefaults::Ignore(ZEP_SETARGS(Kind));                                                     \
+    ++_writes;                                                                                      \
+    return S_OK;                                                                                    \
+  }                                                                                                 \
+  long GetSys##Name##Info(ZEPSettingInfo&) override { return S_OK; }
+
+struct GridPage : ZEP2DBaseOptGridFrm {
+  explicit GridPage(ZEPDialog* iParent) : ZEP2DBaseOptGridFrm(iParent, "GridPage") {}
+  long _writes = 0;
+#include "ZEP2DBaseOptGridFrm.def"
+};
+struct ManipPage : ZEP2DBaseOptManipFrm {
+  explicit ManipPage(ZEPDialog* iParent) : ZEP2DBaseOptManipFrm(iParent, "ManipulatorsPage") {}
+  void Build() { ZEP2DBaseOptManipFrm::Build(1); }
+  long _writes = 0;
+#include "ZEP2DBaseOptManipFrm.def"
+};
+struct DisplayPage : ZEP2DBaseOptDisplayFrm {
+  explicit DisplayPage(ZEPDialog* iParent) : ZEP2DBaseOptDisplayFrm(iParent, "DisplayPage") {}
+  void Build() {
+    int row = 0;
+    ZEP2DBaseOptDisplayFrm::Build(row, 1);
+  }
+  long _writes = 0;
+  unsigned char WithFrmVisualization() override { return 1; }
+  unsigned char WithFrmGeometries() override { return 1; }
+  unsigned char WithFrmCallouts() override { return 1; }
+  unsigned char WithFrmWelding() override { return 1; }
+  unsigned char WithFrmPatterns() override { return 1; }
+  unsigned char WithFrmCapping() override { return 1; }
+#include "ZEP2DBaseOptDisplayFrm.def"
+};
+#undef ZEP_SETTING
+
+// Each click of iControls on a built page writes once and allocates nothing, the first click
+// (which may create the control's notification) and the following ones alike.
+template <class Page> void ExpectClicksWithoutAllocation(std::initializer_list<const char*> iControls) {
+  ZEPSysSettingRepository::Open("DraftingOptions");
+  ZEPDlgWindow root(nullptr, "root", 0);
+  auto* page = new Page(&root);
+  page->Build();
+  page->Initialize();
+  for (const char* name : iControls) {
+    ZEPDialog* control = ZEPDlgDriver::FindControl(page, name);
+    ASSERT_NE(control, nullptr) << name;
+    for (int click = 0; click < 3; ++click) {
+      const long writes = page->_writes;
+      bool clicked = false;
+      EXPECT_EQ(AllocationsOf([&] { clicked = ZEPDlgDriver::Click(control); }), 0) << name << " click " << click;
+      EXPECT_TRUE(clicked) << name;
+      EXPECT_EQ(page->_writes, writes + 1) << name << " did not reach its hook";
+    }
+  }
+  delete page;
+}
+} // namespace
+
+TEST(ClickAllocations, AClickReachesItsHookWithoutAllocating) {
+  // The counter counts: a string too long to be kept inline allocates.
+  EXPECT_EQ(AllocationsOf([] { std::string s(100, 'x'); }), 1);
+
+  ExpectClicksWithoutAllocation<GridPage>({"checkGrid", "checkSnap", "checkAllowDistortions"});
+  ExpectClicksWithoutAllocation<ManipPage>({"checkManipZoom", "_checkDimChangeSymbolMod"});
+  ExpectClicksWithoutAllocation<DisplayPage>({"checkDesignMode"});
+}
