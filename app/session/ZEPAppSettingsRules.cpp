@@ -376,6 +376,10 @@ std::vector<ZEPAppAttrRule> AppSettingRules() {
 }
 
 std::shared_ptr<const ZEPAppRuleBook> AppSettingRuleBook() {
+  // Without the limits read when the program was built, the pages are opened for them now,
+  // before the files are loaded: opening them later, at the first value checked, would close
+  // the repositories of the very files being read or saved.
+  if (!gLimitsText) ControlLimits();
   static const std::shared_ptr<const ZEPAppRuleBook> book = std::make_shared<AppRuleBook>();
   return book;
 }
