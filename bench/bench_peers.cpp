@@ -247,7 +247,7 @@ void QSettings_OpenChangeOneAndSave(benchmark::State& state) {
 }
 #endif
 
-void Register(const std::string& iName, void (*iFunction)(benchmark::State&), int iCount) {
+[[maybe_unused]] void Register(const std::string& iName, void (*iFunction)(benchmark::State&), int iCount) {
   benchmark::RegisterBenchmark(iName.c_str(), iFunction)->Arg(iCount)->Unit(benchmark::kMillisecond);
 }
 

@@ -11,26 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <set>
 
-#include <sys/stat.h>
-
 namespace zepapp {
 
 namespace {
-
-std::string FileStamp(const std::string& iPath) {
-  if (iPath.empty()) return "-";
-  struct stat st {};
-  if (stat(iPath.c_str(), &st) != 0) return "missing:" + std::to_string(errno);
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
-         std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
-}
 
 std::string Dump(const nlohmann::json& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -245,16 +233,6 @@ std::string NewSecret() {
   return token;
 }
 
-std::string SettingsStamp(const ZEPAppSettingsPaths& iPaths) {
-  std::string stamp = FileStamp(iPaths.user) + "|" + FileStamp(iPaths.admin);
-  // A drop-in policy file added, changed or removed shows too.
-  std::vector<std::string> dropins;
-  std::string error;
-  if (!iPaths.admin.empty() && !DropInFiles(iPaths.admin, dropins, error)) stamp += "|" + error;
-  for (const std::string& path : dropins) stamp += "|" + path + "=" + FileStamp(path);
-  return stamp;
-}
-
 // ---- the requests -------------------------------------------------------------------------------
 // The session kept open on the files while their stamp stays the same, and every page as last
 // drawn from it: a request that changes nothing in the files reads none of them again.
@@ -277,7 +255,7 @@ ZEPAppLive::ZEPAppLive(ZEPAppSettingsPaths iPaths, std::string iPLMRepository, s
 ZEPAppLive::~ZEPAppLive() = default;
 
 void ZEPAppLive::SessionLocked() {
-  std::string stamp = SettingsStamp(_paths); // before reading: a write in between moves it again
+  std::string stamp = FilesStamp(_paths); // before reading: a write in between moves it again
   if (_pCache->session && _pCache->stamp == stamp) return;
   _pCache->session.reset(); // one session at a time: the host's repositories are the process's
   _pCache->shots.clear();
@@ -329,7 +307,7 @@ ZEPAppLiveAnswer ZEPAppLive::Handle(const std::string& iMethod, const std::strin
     }
     if (iPath == "/api/stamp") {
       if (!get) throw std::make_pair(405, std::string());
-      answer.body = Dump({{"stamp", SettingsStamp(_paths)}});
+      answer.body = Dump({{"stamp", FilesStamp(_paths)}});
       return answer;
     }
     if (iPath == "/api/state") {
@@ -469,7 +447,7 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
     if (outcome.changed) {
       for (const ZEPAppPage* other : affected)
         if (other != page) session.Reopen(*other);
-      _pCache->stamp = SettingsStamp(_paths);
+      _pCache->stamp = FilesStamp(_paths);
     }
     _pCache->shots = shown;
     _pCache->ranges = ranges;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ZEPAppSettingsFile.h"
+#include "ZEPAppStamp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,9 +27,6 @@ struct ZEPAppLiveAnswer {
   std::vector<std::pair<std::string, std::string>> headers; // beyond the server's own
 };
 
-// What identifies the current contents of both files (device, inode, size, modification and
-// change times): it differs as soon as either file is written, replaced, created or removed.
-std::string SettingsStamp(const ZEPAppSettingsPaths& iPaths);
 
 // The dialog's requests:
 //   GET  /             the dialog, as render draws it, with the script that makes it live
