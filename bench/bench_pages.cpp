@@ -11,40 +11,23 @@
 #include "ZEP2DBaseOptManipFrm.h"
 #include "ZEP2DBaseOptMainFrm.h"
 #include "ZEP2DBasePrimaryViewFrm.h"
+#include "ZEPAllocations.h"
 #include "ZEPAppPages.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
-
-// ---- allocations counted -------------------------------------------------------------------------
-// Every operator new of the program goes through here: one thread-local increment beside malloc.
-namespace {
-thread_local std::size_t tAllocations = 0;
-void* Allocate(std::size_t iSize) {
-  ++tAllocations;
-  if (void* p = std::malloc(iSize ? iSize : 1)) return p;
-  throw std::bad_alloc();
-}
-} // namespace
-void* operator new(std::size_t iSize) { return Allocate(iSize); }
-void* operator new[](std::size_t iSize) { return Allocate(iSize); }
-void operator delete(void* iPointer) noexcept { std::free(iPointer); }
-void operator delete[](void* iPointer) noexcept { std::free(iPointer); }
-void operator delete(void* iPointer, std::size_t) noexcept { std::free(iPointer); }
-void operator delete[](void* iPointer, std::size_t) noexcept { std::free(iPointer); }
 
 namespace {
 // The allocations of the timed loop, per iteration, as the counter "allocs".
 class AllocationCounter {
 public:
-  explicit AllocationCounter(benchmark::State& iState) : _state(iState), _start(tAllocations) {}
+  explicit AllocationCounter(benchmark::State& iState) : _state(iState), _start(ZEPAllocationCount()) {}
   ~AllocationCounter() {
-    _state.counters["allocs"] = benchmark::Counter(static_cast<double>(tAllocations - _start),
+    _state.counters["allocs"] = benchmark::Counter(static_cast<double>(ZEPAllocationCount() - _start),
                                                    benchmark::Counter::kAvgIterations);
   }
 

@@ -3,37 +3,18 @@
 #include "ZEP2DBaseOptDisplayFrm.h"
 #include "ZEP2DBaseOptGridFrm.h"
 #include "ZEP2DBaseOptManipFrm.h"
+#include "ZEPAllocations.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-void* Allocate(std::size_t iSize) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(iSize ? iSize : 1)) return p;
-  throw std::bad_alloc();
-}
-} // namespace
-void* operator new(std::size_t iSize) { return Allocate(iSize); }
-void* operator new[](std::size_t iSize) { return Allocate(iSize); }
-void operator delete(void* iPointer) noexcept { std::free(iPointer); }
-void operator delete[](void* iPointer) noexcept { std::free(iPointer); }
-void operator delete(void* iPointer, std::size_t) noexcept { std::free(iPointer); }
-void operator delete[](void* iPointer, std::size_t) noexcept { std::free(iPointer); }
 
 namespace {
 // The allocations iAction makes.
 template <class F> long AllocationsOf(F iAction) {
-  gAllocations = 0;
-  gCounting = true;
+  const std::size_t before = ZEPAllocationCount();
   iAction();
-  gCounting = false;
-  return gAllocations;
+  return static_cast<long>(ZEPAllocationCount() - before);
 }
 
 // Hooks that count their writes and allocate nothing themselves.
