@@ -292,6 +292,9 @@ struct ZEPQtPeers::Impl {
 
   // Hands a user action to the driver, then idle time, a refresh and the application.
   template <class F> void Act(ZEPDialog* iModel, std::uint64_t iSerial, F&& iAction) {
+    // Hiding the peer of a widget being destroyed makes Qt close its popups, which is no user's
+    // action: the pages it would notify are already being taken down.
+    if (forgetting) return;
     if (!ZEPCommand::IsLive(iModel, iSerial)) return Refresh();
     iAction();
     ZEPDlgDriver::Idle();
@@ -764,12 +767,15 @@ struct ZEPQtPeers::Impl {
     if (it == peers.end()) return;
     if (QWidget* q = it->second.widget) {
       if (auto* spin = dynamic_cast<PeerSpin*>(q)) spin->control = nullptr;
+      ++forgetting;
       q->hide();
       q->setEnabled(false);
+      --forgetting;
       q->deleteLater();
     }
     peers.erase(it);
   }
+  int forgetting = 0; // peers being hidden as their widgets go: what Qt does meanwhile is not acted on
 };
 
 ZEPQtPeers::ZEPQtPeers() : _p(std::make_unique<Impl>(*this)) { ZEPDlgObserver::Install(this); }
