@@ -404,15 +404,21 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
   const std::string before = _pCache->stamp;
   ZEPAppRanges ranges = RangesLocked(iRanges);
   ShootLocked(ranges);
-  std::vector<PageShot> shown = std::move(_pCache->shots);
-  _pCache->shots.clear();
+  // Should anything below fail half-way, every page is drawn again at the next request.
+  struct Redraw {
+    std::vector<PageShot>& shots;
+    bool done = false;
+    ~Redraw() {
+      if (!done) shots.clear();
+    }
+  } redraw{_pCache->shots};
   LiveSession& session = *_pCache->session;
   ZEPAppOutcome outcome;
   std::vector<ZEPAppControl> controls;
   session.Open(*page, ranges, controls);
   const ZEPAppControl* control = FindPageControl(controls, iControl);
   if (!control) {
-    _pCache->shots = std::move(shown);
+    redraw.done = true; // nothing was operated
     std::vector<std::string> names;
     for (const ZEPAppControl& c : controls) names.push_back(c.name);
     throw BadRequest{"unknown control \"" + iControl + "\" on page " + page->name + "." +
@@ -434,13 +440,18 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
     if (const int range = ShownRange(controls); range && ranges.count(page->name))
       ranges[page->name] = range; // the range combo
   }
+  // The pages drawn again, each with its shot as the asker saw it; the others did not change.
+  std::vector<std::pair<std::size_t, PageShot>> redrawn;
   if (outcome.code == kExitFile || outcome.code == kExitFailure || control->opensNewerDialog) {
     // Read again from the files, as a command after this one would: a save that failed left
     // the pages unlike the files, and a dialog of the newer framework left open ends with its
     // session (between requests nothing is open).
+    std::vector<PageShot> shown = std::move(_pCache->shots);
+    _pCache->shots.clear();
     _pCache->stamp.clear();
     SessionLocked();
     ShootLocked(ranges);
+    for (std::size_t i = 0; i < shown.size(); ++i) redrawn.emplace_back(i, std::move(shown[i]));
   } else {
     // The session holds what it saved: the page changed and the pages showing its settings are
     // drawn again, the others stay as they were.
@@ -449,13 +460,15 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
         if (other != page) session.Reopen(*other);
       _pCache->stamp = FilesStamp(_paths);
     }
-    _pCache->shots = shown;
     _pCache->ranges = ranges;
     const std::vector<ZEPAppPage>& all = AppPages();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (std::find(affected.begin(), affected.end(), &all[i]) != affected.end())
+      if (std::find(affected.begin(), affected.end(), &all[i]) != affected.end()) {
+        redrawn.emplace_back(i, std::move(_pCache->shots[i]));
         _pCache->shots[i] = Shoot(session, all[i], ranges);
+      }
   }
+  redraw.done = true;
   nlohmann::json answer = ProblemsLocked();
   answer.update(nlohmann::json{{"ok", outcome.code == kExitOk},
                                {"code", outcome.code},
@@ -467,8 +480,8 @@ std::string ZEPAppLive::Change(const std::string& iPage, const std::string& iCon
                                {"before", before}});
   if (iSince == before) { // what the asker shows: the difference is enough
     nlohmann::json pages = nlohmann::json::array();
-    for (std::size_t i = 0; i < _pCache->shots.size(); ++i)
-      if (nlohmann::json delta = PageDelta(shown[i], _pCache->shots[i]); !delta.is_null())
+    for (const auto& [i, shot] : redrawn)
+      if (nlohmann::json delta = PageDelta(shot, _pCache->shots[i]); !delta.is_null())
         pages.push_back(std::move(delta));
     answer["pages"] = std::move(pages);
   } else {
