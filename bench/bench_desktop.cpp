@@ -14,13 +14,18 @@
 
 namespace {
 
-void BM_DesktopAllPagesBuildInitializeWithQtWidgets(benchmark::State& state) {
-  zepapp::ZEPAppSession session; // the repositories the pages read, on the embedded defaults
+// The repositories the pages read, on the embedded defaults (no file is read or written).
+void StartOnDefaults(zepapp::ZEPAppSession& ioSession) {
   zepapp::ZEPAppSessionOptions options;
   options.settings = "/nonexistent/drafting-options-bench/settings.json";
   options.admin = "/nonexistent/drafting-options-bench/admin.json";
   std::vector<zepapp::ZEPAppReport> report;
-  session.Start(options, false, report);
+  ioSession.Start(options, false, report);
+}
+
+void BM_DesktopAllPagesBuildInitializeWithQtWidgets(benchmark::State& state) {
+  zepapp::ZEPAppSession session;
+  StartOnDefaults(session);
   ZEPQtPeers peers;
   int widgets = 0;
   for (auto _ : state) {
@@ -44,11 +49,7 @@ BENCHMARK(BM_DesktopAllPagesBuildInitializeWithQtWidgets)->Unit(benchmark::kMill
 // The same pages without Qt widgets: what the peers add is the difference.
 void BM_DesktopAllPagesBuildInitializeWithoutQt(benchmark::State& state) {
   zepapp::ZEPAppSession session;
-  zepapp::ZEPAppSessionOptions options;
-  options.settings = "/nonexistent/drafting-options-bench/settings.json";
-  options.admin = "/nonexistent/drafting-options-bench/admin.json";
-  std::vector<zepapp::ZEPAppReport> report;
-  session.Start(options, false, report);
+  StartOnDefaults(session);
   for (auto _ : state) {
     auto root = std::make_unique<ZEPDlgWindow>(nullptr, "DraftingOptions", 0);
     for (const zepapp::ZEPAppPage& page : zepapp::AppPages())
@@ -63,11 +64,7 @@ BENCHMARK(BM_DesktopAllPagesBuildInitializeWithoutQt)->Unit(benchmark::kMillisec
 // A refresh of every peer of every page (what follows each user action).
 void BM_DesktopRefreshAllPeers(benchmark::State& state) {
   zepapp::ZEPAppSession session;
-  zepapp::ZEPAppSessionOptions options;
-  options.settings = "/nonexistent/drafting-options-bench/settings.json";
-  options.admin = "/nonexistent/drafting-options-bench/admin.json";
-  std::vector<zepapp::ZEPAppReport> report;
-  session.Start(options, false, report);
+  StartOnDefaults(session);
   ZEPQtPeers peers;
   QWidget window;
   for (const zepapp::ZEPAppPage& page : zepapp::AppPages())
