@@ -531,8 +531,12 @@ struct ZEPQtPeers::Impl {
     return QString();
   }
 
+  // A padlock's text is who locked it, or, from the application's store, the whole sentence
+  // ("Locked by NAME in FILE"), which is shown as it is.
   static QString LockedTip(const std::string& iText) {
-    return iText.empty() ? QObject::tr("Locked") : QObject::tr("Locked by %1").arg(Q(iText));
+    if (iText.empty()) return QObject::tr("Locked by an administrator");
+    if (iText.rfind("Locked by ", 0) == 0) return Q(iText);
+    return QObject::tr("Locked by %1").arg(Q(iText));
   }
 
   static Family FamilyOf(const ZEPDialog* iCombo) {

@@ -381,6 +381,7 @@ TEST(DesktopWindow, SavesAtOnceAndShowsChangesMadeElsewhere) {
     EXPECT_TRUE(check()->isChecked());
     EXPECT_FALSE(check()->isEnabled());
     EXPECT_TRUE(check()->toolTip().startsWith("Locked by")) << check()->toolTip().toStdString();
+    EXPECT_FALSE(check()->toolTip().contains("Locked by Locked")) << check()->toolTip().toStdString();
   }
   std::filesystem::remove_all(folder);
 }
