@@ -541,6 +541,7 @@ private:
   bool String(std::string_view& oText) {
     if (!Take('"')) return false;
     const char* const start = _p;
+    SkipPlainAscii();
     bool ascii = true, escaped = false;
     for (; _p != _end && *_p != '"'; ++_p) {
       const unsigned char c = static_cast<unsigned char>(*_p);
@@ -562,6 +563,22 @@ private:
     if (!String(text)) return false;
     oText.assign(text.data(), text.size());
     return true;
+  }
+  // Passes over the characters of a string that need no look, eight at a time: none is a quote,
+  // a backslash, a control character or beyond ASCII. Stops at or before the first that does.
+  void SkipPlainAscii() {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    while (_end - _p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, _p, 8);
+      const std::uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+      // A high bit for a byte that is zero (a quote or backslash in w), below 0x20, or not ASCII:
+      // exact as to whether there is one, which is all that is asked.
+      const std::uint64_t special =
+          ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | (w - kOnes * 0x20) | w;
+      if (special & kHighs) return;
+      _p += 8;
+    }
   }
   // The escapes of ioText decoded into _unescaped, which ioText then views.
   bool Unescape(std::string_view& ioText) {
