@@ -414,8 +414,9 @@ namespace {
 // has something to report.
 class QuickReader {
 public:
-  QuickReader(const std::string& iText, bool iAdmin)
-      : _p(iText.data()), _end(iText.data() + iText.size()), _admin(iAdmin) {}
+  QuickReader(const std::string& iText, bool iAdmin, std::vector<ZEPAppEntryPlace>* oPlaces = nullptr)
+      : _p(iText.data()), _text(iText.data()), _end(iText.data() + iText.size()), _admin(iAdmin),
+        _places(iText.size() <= UINT32_MAX ? oPlaces : nullptr) {}
 
   // Into a document, or into the values of a user's file (ZEPAppSettingsValues).
   template <class Doc> bool Document(Doc& oDoc) {
@@ -434,9 +435,11 @@ public:
           if (format || !Literal("1")) return false;
           format = true;
         } else if (key == "settings") {
+          _kind = ZEPAppRepoKind::Setting;
           if (settings || !Section(oDoc.settings)) return false;
           settings = true;
         } else if (key == "preferences") {
+          _kind = ZEPAppRepoKind::Preference;
           if (preferences || !Section(oDoc.preferences)) return false;
           preferences = true;
         } else return false;
@@ -619,6 +622,7 @@ private:
       Space();
       std::string_view key;
       if (!String(key) || key.empty() || !Colon()) return false;
+      const std::string_view repoKey = key;
       Repo* entries = Insert(oRepos, key);
       if (!entries || !Take('{')) return false;
       Space();
@@ -627,7 +631,12 @@ private:
         Space();
         if (!String(key) || key.empty() || !Colon()) return false;
         auto* entry = Insert(*entries, key);
+        const char* const begin = _p;
         if (!entry || !Entry(*entry)) return false;
+        if (_places && InText(repoKey) && InText(key))
+          _places->push_back({_kind, Offset(repoKey.data()), static_cast<std::uint32_t>(repoKey.size()),
+                              Offset(key.data()), static_cast<std::uint32_t>(key.size()),
+                              static_cast<std::size_t>(begin - _text), static_cast<std::size_t>(_p - _text)});
         Space();
       } while (Take(','));
       if (!Take('}')) return false;
@@ -760,9 +769,16 @@ private:
     return _p - start == 2 && start[0] == '-' && start[1] == '0';
   }
 
+  // Whether a key read is the text itself (it held no escape), not its decoded copy.
+  bool InText(std::string_view iKey) const { return iKey.data() >= _text && iKey.data() < _end; }
+  std::uint32_t Offset(const char* iAt) const { return static_cast<std::uint32_t>(iAt - _text); }
+
   const char* _p;
+  const char* const _text;
   const char* const _end;
   const bool _admin;
+  std::vector<ZEPAppEntryPlace>* const _places; // where attributes lie, when asked
+  ZEPAppRepoKind _kind = ZEPAppRepoKind::Setting; // of the section being read
   std::string _unescaped;
 };
 } // namespace
@@ -776,11 +792,15 @@ std::vector<ZEPAppFileError> ParseSettingsText(const std::string& iText, const s
   return ParseSettingsTextThoroughly(iText, iPath, iAdmin, oDoc);
 }
 
-bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues) {
+bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues,
+                        std::vector<ZEPAppEntryPlace>* oPlaces) {
   oValues = ZEPAppSettingsValues();
+  if (oPlaces) oPlaces->clear();
   const std::size_t start = SkipSpace(iText, BomLength(iText));
   if (start == iText.size()) return true; // a blank file is an empty one
-  return QuickReader(iText, false).Document(oValues);
+  if (QuickReader(iText, false, oPlaces).Document(oValues)) return true;
+  if (oPlaces) oPlaces->clear();
+  return false;
 }
 
 std::vector<ZEPAppFileError> ParseSettingsTextThoroughly(const std::string& iText, const std::string& iPath,
@@ -1029,8 +1049,33 @@ bool FormatSettingsText(const ZEPAppSettingsDoc& iDoc, bool iAdmin, std::string&
   return true;
 }
 
+namespace {
+// The place of an attribute among iPlaces, when it is there and iText still reads so at it:
+// its key, a colon and its object.
+const ZEPAppEntryPlace* FindPlace(const std::string& iText, const std::vector<ZEPAppEntryPlace>& iPlaces,
+                                  const ZEPAppEntryRef& iRef) {
+  const std::string_view text(iText);
+  auto is = [&text](std::uint32_t iAt, std::uint32_t iSize, const std::string& iName) {
+    return iSize == iName.size() && std::size_t(iAt) + iSize <= text.size() && text.compare(iAt, iSize, iName) == 0;
+  };
+  for (const ZEPAppEntryPlace& place : iPlaces) {
+    if (place.kind != iRef.kind || !is(place.attrAt, place.attrSize, iRef.attr) ||
+        !is(place.repoAt, place.repoSize, iRef.repo))
+      continue;
+    const std::size_t afterKey = std::size_t(place.attrAt) + place.attrSize;
+    if (place.end > text.size() || place.begin >= place.end || afterKey >= place.begin || place.attrAt == 0 ||
+        text[place.attrAt - 1] != '"' || text[afterKey] != '"' || text[place.begin] != '{' || text[place.end - 1] != '}')
+      return nullptr;
+    for (std::size_t i = afterKey + 1; i < place.begin; ++i)
+      if (text[i] != ':' && text[i] != ' ' && text[i] != '\n' && text[i] != '\r' && text[i] != '\t') return nullptr;
+    return &place;
+  }
+  return nullptr;
+}
+} // namespace
+
 bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
-                          std::string& oText) {
+                          std::string& oText, const std::vector<ZEPAppEntryPlace>* iPlaces) {
   struct Piece {
     std::size_t begin, end;
     std::string text;
@@ -1040,7 +1085,12 @@ bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntr
   for (const ZEPAppEntryRef& ref : iChanged) {
     if (!Writes(ref.entry, iAdmin) || (ref.entry.value && !Unstorable(*ref.entry.value).empty())) return false;
     Piece piece;
-    if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) return false;
+    if (const ZEPAppEntryPlace* place = iPlaces ? FindPlace(iText, *iPlaces, ref) : nullptr) {
+      piece.begin = place->begin;
+      piece.end = place->end;
+    } else if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) {
+      return false;
+    }
     SettingsWriter w(piece.text, 3);
     WriteEntry(w, ref.entry, iAdmin);
     pieces.push_back(std::move(piece));

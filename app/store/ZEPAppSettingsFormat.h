@@ -25,6 +25,7 @@
 
 #include "ZEPSettings.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -101,7 +102,19 @@ using ZEPAppSettingsValues = ZEPAppSections<ZEPAppRepoValues>;
 // sound user's file (ParseSettingsText would report nothing and read the same values); false
 // when it holds something to report or a rare form left to ParseSettingsText, which then
 // tells. oValues is complete only on true.
-bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues);
+// oPlaces, when given, receives where each attribute lies in iText (see ZEPAppEntryPlace).
+struct ZEPAppEntryPlace;
+bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues,
+                        std::vector<ZEPAppEntryPlace>* oPlaces = nullptr);
+
+// Where an attribute lies in a text that was read: its repository's key, its own key (both as
+// written, offsets into the text) and its object ("{" to "}"). Only for keys written without
+// escapes; valid for that very text alone.
+struct ZEPAppEntryPlace {
+  ZEPAppRepoKind kind;
+  std::uint32_t repoAt, repoSize, attrAt, attrSize;
+  std::size_t begin, end;
+};
 
 // Where one attribute's object ("{...}", after its key) lies in a text FormatSettingsText wrote.
 // repo and attr point at the keys of the document's maps.
@@ -141,8 +154,10 @@ bool UpdateSettingsText(const std::string& iText, ZEPAppTextLayout& ioLayout,
 // each entry's object is found by reading the text, the rest of the text is kept as it is.
 // For a few changes of a file that was read without a document. False, with oText left as it
 // was, when an entry is not in the text or cannot be written.
+// iPlaces, when given, are where ReadSettingsValues found the attributes of this very text:
+// an entry found there (and still reading as its key's object) is not looked for again.
 bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
-                          std::string& oText);
+                          std::string& oText, const std::vector<ZEPAppEntryPlace>* iPlaces = nullptr);
 
 // A message about one place of a file that parsed, named by a JSON pointer
 // ("/settings/DraftingOptions/DrwViewAxisLength/double"); atKey: the member's key rather than
