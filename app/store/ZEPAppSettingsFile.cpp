@@ -411,6 +411,13 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   bool ReadInto(File& ioFile, bool iAdmin, std::vector<ZEPAppFileError>& oFaults,
                 ZEPAppSettingsValues* oValues = nullptr, bool* oUnchanged = nullptr) {
     if (oUnchanged) *oUnchanged = false;
+    // The bytes this run read or wrote last, still there (a save under the lock when no one else
+    // wrote meanwhile): compared as they are read, nothing to keep or parse.
+    if (oUnchanged && ioFile.onDisk && !ioFile.fault && ioFile.bytes.size() <= kMaxFileSize &&
+        RegularFileHolds(ioFile.path, ioFile.bytes)) {
+      *oUnchanged = true;
+      return true;
+    }
     try {
       ZEPAppFileError err;
       std::string bytes;
