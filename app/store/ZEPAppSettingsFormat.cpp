@@ -757,8 +757,32 @@ private:
       }
       return true;
     }
+    if (ShortDecimal(start, _p, oValue)) return true;
     const auto r = std::from_chars(start, _p, oValue);
     return r.ec == std::errc() && r.ptr == _p && std::isfinite(oValue);
+  }
+  // A number with a fraction and no exponent, of at most 15 digits (as most stored lengths
+  // are): its digits as a whole number, exact in a double, divided by the power of ten of its
+  // fraction, exact too. One rounding: the double nearest to the number, as from_chars gives.
+  static bool ShortDecimal(const char* iBegin, const char* iEnd, double& oValue) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = iBegin != iEnd && *iBegin == '-';
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1; // digits after the point; -1 before it
+    for (const char* p = iBegin + (negative ? 1 : 0); p != iEnd; ++p) {
+      if (*p == '.') {
+        fraction = 0;
+        continue;
+      }
+      if (*p < '0' || *p > '9' || ++count > 15) return false; // an exponent, or too many digits
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (fraction >= 0) ++fraction;
+    }
+    if (fraction < 0) return false;
+    const double value = static_cast<double>(digits) / kPowers[fraction];
+    oValue = negative ? -value : value;
+    return true;
   }
   template <class Int> bool Number(Int& oValue) {
     const char* start;

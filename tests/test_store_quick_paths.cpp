@@ -1,0 +1,96 @@
+// The store's quick paths against the thorough ones: numbers read as from_chars reads them, and
+// a save of a quickly loaded file that finds its attribute where the load noted it.
+#include "ZEPAppSettingsFile.h"
+#include "ZEPAppSettingsFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace zepapp;
+
+std::string ReadAll(const std::filesystem::path& iPath) {
+  std::ifstream in(iPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Decimals of every length and scale, positive and negative: the value read is the double
+// from_chars reads, bit for bit.
+TEST(StoreQuickPaths, DecimalsReadAsFromCharsReadsThem) {
+  std::mt19937_64 random(7);
+  std::string text = "{\"format\": 1, \"settings\": {\"R\": {";
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 3000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 18), point = static_cast<int>(random() % digits);
+    std::string number = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == digits - point && point > 0) number += '.';
+      number += static_cast<char>('0' + (d == 0 && digits - point > 1 ? 1 + random() % 9 : random() % 10));
+    }
+    if (number.find('.') == std::string::npos) number += ".5";
+    numbers.push_back(number);
+    text += (i ? ", \"a" : "\"a") + std::to_string(100000 + i) + "\": {\"double\": " + number + "}";
+  }
+  text += "}}}";
+  ZEPAppSettingsValues values;
+  ASSERT_TRUE(ReadSettingsValues(text, values));
+  const ZEPAppRepoValues& repo = values.settings.at("R");
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    double expected = 0;
+    std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
+    const auto& read = std::get<std::vector<double>>(repo.at("a" + std::to_string(100000 + i)));
+    ASSERT_EQ(1u, read.size());
+    EXPECT_EQ(std::signbit(expected), std::signbit(read[0])) << numbers[i];
+    EXPECT_EQ(expected, read[0]) << numbers[i];
+  }
+}
+
+// The attribute saved is the one of its repository, also when the same name (and the same text)
+// comes earlier in another repository and in the preferences; the rest of the file stays as it
+// was, and a second save in the same run (the text has changed) finds its place again.
+TEST(StoreQuickPaths, ASaveFindsTheAttributeOfItsOwnRepository) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zep-quick-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "settings.json").string();
+  const std::string original =
+      "{\n  \"format\": 1,\n  \"settings\": {\n"
+      "    \"Aaa\": {\n      \"Same\": {\n        \"int\": 1\n      }\n    },\n"
+      "    \"Bbb\": {\n      \"Other\": {\n        \"text\": \"\\\"Same\\\": {\"\n      },\n"
+      "      \"Same\": {\n        \"int\": 1\n      }\n    }\n  },\n"
+      "  \"preferences\": {\n    \"Bbb\": {\n      \"Same\": {\n        \"int\": 1\n      }\n    }\n  }\n}\n";
+  std::ofstream(file) << original;
+  ZEPSysSettingRepository::CloseAll();
+  {
+    ZEPAppSettingsFile store;
+    ASSERT_TRUE(SUCCEEDED(store.Load(file)));
+    ZEPSysSettingRepository* repo = store.OpenSettings("Bbb");
+    ASSERT_NE(nullptr, repo);
+    const int seven = 7, eight = 8;
+    ASSERT_EQ(1, repo->WriteAttr("Same", &seven, 1));
+    ASSERT_TRUE(SUCCEEDED(repo->SaveRepository()));
+    std::string expected = original;
+    const std::size_t at = expected.find("\"int\": 1", expected.find("\"Same\"", expected.find("\"Bbb\"")));
+    expected.replace(at, 8, "\"int\": 7");
+    EXPECT_EQ(expected, ReadAll(file));
+    ASSERT_EQ(1, repo->WriteAttr("Same", &eight, 1));
+    ASSERT_TRUE(SUCCEEDED(repo->SaveRepository()));
+    expected.replace(at, 8, "\"int\": 8");
+    EXPECT_EQ(expected, ReadAll(file));
+  }
+  ZEPSysSettingRepository::CloseAll();
+  std::filesystem::remove_all(dir);
+}
+
+} // namespace
