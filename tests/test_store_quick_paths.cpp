@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,34 +26,38 @@ std::string ReadAll(const std::filesystem::path& iPath) {
   return text.str();
 }
 
-// Decimals of every length and scale, positive and negative: the value read is the double
-// from_chars reads, bit for bit.
-TEST(StoreQuickPaths, DecimalsReadAsFromCharsReadsThem) {
+// Numbers of every form the quick reader takes (integers to 20 digits, fractions of every
+// length and scale, exponents, negative zero): each reads as the thorough reader reads it, bit
+// for bit.
+TEST(StoreQuickPaths, NumbersReadAsTheThoroughReaderReadsThem) {
   std::mt19937_64 random(7);
   std::string text = "{\"format\": 1, \"settings\": {\"R\": {";
-  std::vector<std::string> numbers;
+  std::vector<std::string> numbers{"0", "-0", "-0.0", "0.5", "1e3", "-2.5E-3", "123456789012345678",
+                                   "1234567890123456789", "18446744073709551615", "-9223372036854775808"};
   for (int i = 0; i < 3000; ++i) {
-    const int digits = 1 + static_cast<int>(random() % 18), point = static_cast<int>(random() % digits);
+    const int length = 1 + static_cast<int>(random() % 20), point = static_cast<int>(random() % length);
+    const int digits = point == 0 ? std::min(length, 19) : length; // whole numbers within 64 bits
     std::string number = random() % 2 ? "-" : "";
     for (int d = 0; d < digits; ++d) {
       if (d == digits - point && point > 0) number += '.';
       number += static_cast<char>('0' + (d == 0 && digits - point > 1 ? 1 + random() % 9 : random() % 10));
     }
-    if (number.find('.') == std::string::npos) number += ".5";
+    if (random() % 8 == 0) number += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
     numbers.push_back(number);
-    text += (i ? ", \"a" : "\"a") + std::to_string(100000 + i) + "\": {\"double\": " + number + "}";
   }
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    text += (i ? ", \"a" : "\"a") + std::to_string(100000 + i) + "\": {\"double\": " + numbers[i] + "}";
   text += "}}}";
-  ZEPAppSettingsValues values;
-  ASSERT_TRUE(ReadSettingsValues(text, values));
-  const ZEPAppRepoValues& repo = values.settings.at("R");
+  ZEPAppSettingsValues quick;
+  ZEPAppSettingsDoc thorough;
+  ASSERT_TRUE(ReadSettingsValues(text, quick));
+  ASSERT_TRUE(ParseSettingsTextThoroughly(text, "numbers.json", false, thorough).empty());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    double expected = 0;
-    std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
-    const auto& read = std::get<std::vector<double>>(repo.at("a" + std::to_string(100000 + i)));
-    ASSERT_EQ(1u, read.size());
-    EXPECT_EQ(std::signbit(expected), std::signbit(read[0])) << numbers[i];
-    EXPECT_EQ(expected, read[0]) << numbers[i];
+    const std::string name = "a" + std::to_string(100000 + i);
+    const double expected = std::get<std::vector<double>>(*thorough.settings.at("R").at(name).value).at(0);
+    const double read = std::get<std::vector<double>>(quick.settings.at("R").at(name)).at(0);
+    EXPECT_EQ(std::signbit(expected), std::signbit(read)) << numbers[i];
+    EXPECT_EQ(expected, read) << numbers[i];
   }
 }
 

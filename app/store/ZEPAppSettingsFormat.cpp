@@ -741,12 +741,45 @@ private:
     }
     return true;
   }
+  // A JSON number as a double, read in one pass over its characters. Its digits are gathered on
+  // the way: an integer of up to 18 digits is that whole number, and a fraction of at most 15
+  // digits without exponent is those digits as a whole number (exact in a double) divided by
+  // the power of ten of the fraction (exact too): one rounding, the double from_chars gives.
+  // Longer numbers and exponents are read by from_chars.
   bool Number(double& oValue) {
-    const char* start;
-    bool integer;
-    if (!Token(start, integer)) return false;
-    if (integer) { // as the thorough pass: a 64-bit integer, then converted
-      if (*start == '-') {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto isDigit = [this] { return _p != _end && *_p >= '0' && *_p <= '9'; };
+    const char* const start = _p;
+    const bool negative = _p != _end && *_p == '-';
+    if (negative) ++_p;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1; // digits after the point; -1 without one
+    auto take = [&] {
+      if (++count <= 18) digits = digits * 10 + static_cast<std::uint64_t>(*_p - '0');
+      ++_p;
+    };
+    if (_p != _end && *_p == '0') take();
+    else if (isDigit())
+      while (isDigit()) take();
+    else return false;
+    if (_p != _end && *_p == '.') {
+      ++_p;
+      if (!isDigit()) return false;
+      for (fraction = 0; isDigit(); ++fraction) take();
+    }
+    bool exponent = false;
+    if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+      exponent = true;
+      if (++_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+      if (!isDigit()) return false;
+      while (isDigit()) ++_p;
+    }
+    if (!exponent && fraction < 0) { // as the thorough pass: a 64-bit integer, then converted
+      if (count <= 18) {
+        const auto whole = static_cast<std::int64_t>(digits);
+        oValue = static_cast<double>(negative ? -whole : whole);
+      } else if (negative) {
         std::int64_t i;
         if (std::from_chars(start, _p, i).ec != std::errc()) return false;
         oValue = static_cast<double>(i);
@@ -757,32 +790,13 @@ private:
       }
       return true;
     }
-    if (ShortDecimal(start, _p, oValue)) return true;
+    if (!exponent && count <= 15) {
+      const double value = static_cast<double>(digits) / kPowers[fraction];
+      oValue = negative ? -value : value;
+      return true;
+    }
     const auto r = std::from_chars(start, _p, oValue);
     return r.ec == std::errc() && r.ptr == _p && std::isfinite(oValue);
-  }
-  // A number with a fraction and no exponent, of at most 15 digits (as most stored lengths
-  // are): its digits as a whole number, exact in a double, divided by the power of ten of its
-  // fraction, exact too. One rounding: the double nearest to the number, as from_chars gives.
-  static bool ShortDecimal(const char* iBegin, const char* iEnd, double& oValue) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = iBegin != iEnd && *iBegin == '-';
-    std::uint64_t digits = 0;
-    int count = 0, fraction = -1; // digits after the point; -1 before it
-    for (const char* p = iBegin + (negative ? 1 : 0); p != iEnd; ++p) {
-      if (*p == '.') {
-        fraction = 0;
-        continue;
-      }
-      if (*p < '0' || *p > '9' || ++count > 15) return false; // an exponent, or too many digits
-      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-      if (fraction >= 0) ++fraction;
-    }
-    if (fraction < 0) return false;
-    const double value = static_cast<double>(digits) / kPowers[fraction];
-    oValue = negative ? -value : value;
-    return true;
   }
   template <class Int> bool Number(Int& oValue) {
     const char* start;
