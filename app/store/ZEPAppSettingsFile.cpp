@@ -166,7 +166,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     ZEPAppTextLayout layout;
     // Where each attribute lies in bytes, when bytes were read quickly (empty otherwise): a save
     // of a few of them finds them there rather than reading the text again.
-    std::vector<ZEPAppEntryPlace> places;
+    ZEPAppEntryPlaces places;
   };
 
   std::shared_ptr<ZEPAppFileOps> ops;

@@ -414,7 +414,7 @@ namespace {
 // has something to report.
 class QuickReader {
 public:
-  QuickReader(const std::string& iText, bool iAdmin, std::vector<ZEPAppEntryPlace>* oPlaces = nullptr)
+  QuickReader(const std::string& iText, bool iAdmin, ZEPAppEntryPlaces* oPlaces = nullptr)
       : _p(iText.data()), _text(iText.data()), _end(iText.data() + iText.size()), _admin(iAdmin),
         _places(iText.size() <= UINT32_MAX ? oPlaces : nullptr) {}
 
@@ -500,6 +500,14 @@ public:
       Space();
     } while (Take(','));
     return false;
+  }
+
+  // Where the attribute's object that starts at iBegin ends (after its "}").
+  bool ObjectEnd(std::size_t iBegin, std::size_t& oEnd) {
+    _p = _text + iBegin;
+    if (!SkipObject()) return false;
+    oEnd = static_cast<std::size_t>(_p - _text);
+    return true;
   }
 
 private:
@@ -622,7 +630,10 @@ private:
       Space();
       std::string_view key;
       if (!String(key) || key.empty() || !Colon()) return false;
-      const std::string_view repoKey = key;
+      // The repository's place, when its attributes' are noted.
+      const bool noted = _places && InText(key) && _places->repos.size() < UINT16_MAX;
+      if (noted) _places->repos.push_back({_kind, Offset(key.data()), static_cast<std::uint32_t>(key.size())});
+      const auto repo = static_cast<std::uint16_t>(noted ? _places->repos.size() - 1 : 0);
       Repo* entries = Insert(oRepos, key);
       if (!entries || !Take('{')) return false;
       Space();
@@ -630,13 +641,10 @@ private:
       do {
         Space();
         if (!String(key) || key.empty() || !Colon()) return false;
+        if (noted && InText(key) && key.size() <= UINT16_MAX)
+          _places->attrs.push_back({Offset(key.data()), static_cast<std::uint16_t>(key.size()), repo});
         auto* entry = Insert(*entries, key);
-        const char* const begin = _p;
         if (!entry || !Entry(*entry)) return false;
-        if (_places && InText(repoKey) && InText(key))
-          _places->push_back({_kind, Offset(repoKey.data()), static_cast<std::uint32_t>(repoKey.size()),
-                              Offset(key.data()), static_cast<std::uint32_t>(key.size()),
-                              static_cast<std::size_t>(begin - _text), static_cast<std::size_t>(_p - _text)});
         Space();
       } while (Take(','));
       if (!Take('}')) return false;
@@ -815,7 +823,7 @@ private:
   const char* const _text;
   const char* const _end;
   const bool _admin;
-  std::vector<ZEPAppEntryPlace>* const _places; // where attributes lie, when asked
+  ZEPAppEntryPlaces* const _places; // where attributes lie, when asked
   ZEPAppRepoKind _kind = ZEPAppRepoKind::Setting; // of the section being read
   std::string _unescaped;
 };
@@ -830,10 +838,12 @@ std::vector<ZEPAppFileError> ParseSettingsText(const std::string& iText, const s
   return ParseSettingsTextThoroughly(iText, iPath, iAdmin, oDoc);
 }
 
-bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues,
-                        std::vector<ZEPAppEntryPlace>* oPlaces) {
+bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues, ZEPAppEntryPlaces* oPlaces) {
   oValues = ZEPAppSettingsValues();
-  if (oPlaces) oPlaces->clear();
+  if (oPlaces) {
+    oPlaces->clear();
+    oPlaces->attrs.reserve(iText.size() / 32); // an attribute takes 30 bytes at least: no copy as it grows
+  }
   const std::size_t start = SkipSpace(iText, BomLength(iText));
   if (start == iText.size()) return true; // a blank file is an empty one
   if (QuickReader(iText, false, oPlaces).Document(oValues)) return true;
@@ -1088,32 +1098,33 @@ bool FormatSettingsText(const ZEPAppSettingsDoc& iDoc, bool iAdmin, std::string&
 }
 
 namespace {
-// The place of an attribute among iPlaces, when it is there and iText still reads so at it:
-// its key, a colon and its object.
-const ZEPAppEntryPlace* FindPlace(const std::string& iText, const std::vector<ZEPAppEntryPlace>& iPlaces,
-                                  const ZEPAppEntryRef& iRef) {
+// Where an attribute's object lies by iPlaces, when it is there and iText still reads so: its
+// key, a colon, and an object ("{" to its "}").
+bool FindPlace(const std::string& iText, const ZEPAppEntryPlaces& iPlaces, const ZEPAppEntryRef& iRef,
+               std::size_t& oBegin, std::size_t& oEnd) {
   const std::string_view text(iText);
-  auto is = [&text](std::uint32_t iAt, std::uint32_t iSize, const std::string& iName) {
+  auto is = [&text](std::uint32_t iAt, std::size_t iSize, const std::string& iName) {
     return iSize == iName.size() && std::size_t(iAt) + iSize <= text.size() && text.compare(iAt, iSize, iName) == 0;
   };
-  for (const ZEPAppEntryPlace& place : iPlaces) {
-    if (place.kind != iRef.kind || !is(place.attrAt, place.attrSize, iRef.attr) ||
-        !is(place.repoAt, place.repoSize, iRef.repo))
-      continue;
-    const std::size_t afterKey = std::size_t(place.attrAt) + place.attrSize;
-    if (place.end > text.size() || place.begin >= place.end || afterKey >= place.begin || place.attrAt == 0 ||
-        text[place.attrAt - 1] != '"' || text[afterKey] != '"' || text[place.begin] != '{' || text[place.end - 1] != '}')
-      return nullptr;
-    for (std::size_t i = afterKey + 1; i < place.begin; ++i)
-      if (text[i] != ':' && text[i] != ' ' && text[i] != '\n' && text[i] != '\r' && text[i] != '\t') return nullptr;
-    return &place;
+  for (const ZEPAppEntryPlaces::Attr& attr : iPlaces.attrs) {
+    if (attr.size != iRef.attr.size() || attr.repo >= iPlaces.repos.size()) continue;
+    const ZEPAppEntryPlaces::Repo& repo = iPlaces.repos[attr.repo];
+    if (repo.kind != iRef.kind || !is(attr.at, attr.size, iRef.attr) || !is(repo.at, repo.size, iRef.repo)) continue;
+    std::size_t at = std::size_t(attr.at) + attr.size;
+    if (attr.at == 0 || text[attr.at - 1] != '"' || at >= text.size() || text[at] != '"') return false;
+    while (++at < text.size() && (text[at] == ':' || text[at] == ' ' || text[at] == '\n' || text[at] == '\r' ||
+                                  text[at] == '\t')) {
+    }
+    if (at >= text.size() || text[at] != '{') return false;
+    oBegin = at;
+    return QuickReader(iText, false).ObjectEnd(at, oEnd);
   }
-  return nullptr;
+  return false;
 }
 } // namespace
 
 bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
-                          std::string& oText, const std::vector<ZEPAppEntryPlace>* iPlaces) {
+                          std::string& oText, const ZEPAppEntryPlaces* iPlaces) {
   struct Piece {
     std::size_t begin, end;
     std::string text;
@@ -1123,9 +1134,7 @@ bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntr
   for (const ZEPAppEntryRef& ref : iChanged) {
     if (!Writes(ref.entry, iAdmin) || (ref.entry.value && !Unstorable(*ref.entry.value).empty())) return false;
     Piece piece;
-    if (const ZEPAppEntryPlace* place = iPlaces ? FindPlace(iText, *iPlaces, ref) : nullptr) {
-      piece.begin = place->begin;
-      piece.end = place->end;
+    if (iPlaces && FindPlace(iText, *iPlaces, ref, piece.begin, piece.end)) {
     } else if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) {
       return false;
     }
