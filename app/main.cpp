@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) must make a save fail with a message, not kill the process
   // half way: ignored, the write fails with EFBIG and the save reports it.
   std::signal(SIGXFSZ, SIG_IGN);
+#if !defined(__SANITIZE_ADDRESS__)
+  zepapp::ExitAfterCommand(); // the exit below frees what a command built
+#endif
   const int rc = zepapp::RunCli(argc, argv, std::cout, std::cerr);
 #if defined(__SANITIZE_ADDRESS__)
   return rc; // the leak check runs at exit

@@ -88,14 +88,18 @@ struct Program {
   std::vector<std::string> env;
 };
 
-// Our program, reading its settings from the folder: a settings file that a set wrote, and no
-// administrator's file.
-Program Ours(const BenchFolder& iFolder, bool iSet) {
-  const std::string settings = (iFolder.path / "settings.json").string();
-  Program p{"drafting-options", nullptr,
+// Our program (iProgram, named iName), reading its settings from the folder: a settings file of
+// its own that a set wrote (each build writes its own file, so that every set of a round
+// changes a value rather than finding it set by the build before), and no administrator's file.
+Program Ours(const BenchFolder& iFolder, bool iSet, const std::string& iName = "drafting-options",
+             const std::string& iProgram = ZEP_BENCH_PROGRAM) {
+  std::string file = "settings-" + iName + ".json";
+  std::replace(file.begin(), file.end(), '/', '_'); // a build named by its path
+  const std::string settings = (iFolder.path / file).string();
+  Program p{iName, nullptr,
             {"DRAFTING_OPTIONS_SETTINGS=" + settings, "DRAFTING_OPTIONS_ADMIN=" + (iFolder.path / "admin.json").string(),
              "XDG_CONFIG_DIRS=" + iFolder.path.string()}};
-  const std::string program = ZEP_BENCH_PROGRAM;
+  const std::string program = iProgram;
   p.args = [program, iSet](int iRound) {
     if (iSet) return std::vector<std::string>{program, "set", "grid", "editorGridSpacing", std::to_string(10 + iRound % 7) + "mm"};
     return std::vector<std::string>{program, "get", "grid", "editorGridSpacing"};
@@ -159,14 +163,7 @@ void Command(benchmark::State& state, bool iSet) {
       const std::size_t eq = word.find('=');
       const std::string path = eq == std::string::npos ? word : word.substr(eq + 1);
       if (eq == 0 || ::access(path.c_str(), X_OK) != 0) continue;
-      Program other = programs.front();
-      other.name = eq == std::string::npos ? path : word.substr(0, eq);
-      other.args = [path, ours = programs.front().args](int iRound) {
-        std::vector<std::string> args = ours(iRound);
-        args.front() = path;
-        return args;
-      };
-      programs.push_back(other);
+      programs.push_back(Ours(folder, iSet, eq == std::string::npos ? path : word.substr(0, eq), path));
     }
   }
   Program peer;

@@ -114,10 +114,24 @@ int TakeKey(Request& ioRequest, std::size_t iMin, std::size_t iMax, std::ostream
 
 namespace {
 
+bool gExitAfterCommand = false; // ExitAfterCommand: the process ends once RunCli answers
+bool gSessionLeft = false;      // a session of this run was left to the exit
+
 // One run of the application: the session, with what it reports said on the error stream.
 class Session {
 public:
-  Session(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
+  Session(std::ostream& out, std::ostream& err)
+      : _out(out), _err(err), _owned(std::make_unique<ZEPAppSession>()), _session(*_owned) {}
+  // Left to the process's exit when that comes next: what a command changes is saved before it
+  // answers, and taking its pages down writes nothing.
+  ~Session() {
+    if (gExitAfterCommand) {
+      (void)_owned.release();
+      gSessionLeft = true;
+    }
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // Loads the files. Values that are not used are reported; a faulty file is reported and a
   // command that writes stops there (a faulty administrator's file stops every write).
@@ -246,7 +260,8 @@ private:
 
   std::ostream& _out;
   std::ostream& _err;
-  ZEPAppSession _session;
+  std::unique_ptr<ZEPAppSession> _owned;
+  ZEPAppSession& _session;
   std::string _error;
 };
 
@@ -1006,7 +1021,10 @@ private:
 
 } // namespace
 
+void ExitAfterCommand() { gExitAfterCommand = true; }
+
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  gSessionLeft = false;
   UseLimitsText(ZEPAppLimitsText); // read from the pages when the program was built
   CloseRepositories();
   int rc = kExitFailure;
@@ -1030,7 +1048,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     printedOut.flush();
     printedErr.flush();
   }
-  CloseRepositories();
+  if (!gSessionLeft) CloseRepositories();
   out.flush();
   if (!out) { // a script must not take a truncated answer for a complete one
     err << "error: the output could not be written\n";

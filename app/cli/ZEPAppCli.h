@@ -11,4 +11,9 @@ namespace zepapp {
 // Starts from the files every time: the host's repositories are closed on entry and on exit.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
+// Said by a program that exits as soon as RunCli answers, without running destructors: what a
+// command built (its pages, its repositories) is then left to the exit to free rather than
+// taken down piece by piece. Whatever a command changes is saved before it answers.
+void ExitAfterCommand();
+
 } // namespace zepapp

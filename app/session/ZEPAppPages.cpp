@@ -339,10 +339,12 @@ const ZEPAppPage* FindPage(const std::string& iName) {
 }
 
 std::vector<std::string> AppRepositories() {
-  std::set<std::string> names;
-  for (const ZEPAppSetting& s : AppSettings())
-    names.insert(s.repository);
-  return {names.begin(), names.end()};
+  static const std::vector<std::string> repositories = [] {
+    std::set<std::string> names;
+    for (const ZEPAppSetting& s : AppSettings()) names.insert(s.repository);
+    return std::vector<std::string>(names.begin(), names.end());
+  }();
+  return repositories;
 }
 
 std::vector<std::string> DisagreeingSettings() {
@@ -378,6 +380,17 @@ const ZEPAppStoredAttr* ZEPAppStoredTable::Find(std::string_view iAttribute) con
   return nullptr;
 }
 
+const ZEPAppStoredAttr* ZEPAppStoredTable::Find(std::string_view iAttribute, std::size_t& ioHint) const {
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = (ioHint + k) % count;
+    if (rows[i].attribute == iAttribute) {
+      ioHint = i + 1;
+      return &rows[i];
+    }
+  }
+  return nullptr;
+}
+
 ZEPAppStored StoredKindOf(const ZEPAppSetting& iSetting) {
   const ZEPAppPage* page = TablePage(iSetting);
   const ZEPAppStoredAttr* row = page ? page->stored.Find(iSetting.attribute) : nullptr;
@@ -389,6 +402,7 @@ void ApplyDefaults() {
   const std::string* repoName = nullptr;
   ZEPSysSettingRepository* rep = nullptr;
   const ZEPAppPage* page = nullptr;
+  std::size_t hint = 0; // the page's stored table lists its rows mostly in the order of the settings
   for (const ZEPAppSetting& s : AppSettings()) {
     if (!repoName || *repoName != s.repository) {
       repoName = &s.repository;
@@ -396,8 +410,11 @@ void ApplyDefaults() {
       if (!rep) rep = ZEPSysSettingRepository::Open(s.repository);
     }
     if (rep->Defaults().count(s.stored)) continue; // the administrator's default wins
-    if (!page || page->table != s.page) page = TablePage(s);
-    const ZEPAppStoredAttr* row = page ? page->stored.Find(s.attribute) : nullptr;
+    if (!page || page->table != s.page) {
+      page = TablePage(s);
+      hint = 0;
+    }
+    const ZEPAppStoredAttr* row = page ? page->stored.Find(s.attribute, hint) : nullptr;
     switch (row ? row->stored : ZEPAppStored::Unsupported) {
     case ZEPAppStored::Int:
       rep->SetDefault(s.stored, std::vector<int>(s.defaults.begin(), s.defaults.end()));

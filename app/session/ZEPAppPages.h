@@ -24,6 +24,9 @@ struct ZEPAppStoredTable {
   std::size_t count = 0;
   // The attribute's row; null when the page's table has none.
   const ZEPAppStoredAttr* Find(std::string_view iAttribute) const;
+  // The same, looked for from row ioHint on (then from the first), which then follows the row
+  // found: attributes asked for in the table's order are found at once.
+  const ZEPAppStoredAttr* Find(std::string_view iAttribute, std::size_t& ioHint) const;
 };
 
 struct ZEPAppPage {

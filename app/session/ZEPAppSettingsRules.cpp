@@ -171,26 +171,68 @@ std::string LimitsText(const std::map<std::string, Limits>& iLimits) {
   return text;
 }
 
-std::map<std::string, Limits> ParseLimits(const std::string& iText) {
+// The words of a field, one at a time: separated by spaces.
+class Words {
+public:
+  explicit Words(std::string_view iText) : _rest(iText) {}
+  // The next word; false when there is none left.
+  bool Next(std::string_view& oWord) {
+    const std::size_t start = _rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    _rest.remove_prefix(start);
+    const std::size_t end = std::min(_rest.find(' '), _rest.size());
+    oWord = _rest.substr(0, end);
+    _rest.remove_prefix(end);
+    return true;
+  }
+  // The next word as a number; false, and oValue untouched, when it is none.
+  template <class T> bool Next(T& oValue) {
+    std::string_view word;
+    if (!Next(word)) return false;
+    if constexpr (std::is_same_v<T, bool>) {
+      int v = 0;
+      if (std::from_chars(word.data(), word.data() + word.size(), v).ec != std::errc() || (v != 0 && v != 1)) return false;
+      oValue = v != 0;
+      return true;
+    } else {
+      T v{};
+      const auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+      if (r.ec != std::errc() || r.ptr != word.data() + word.size()) return false;
+      oValue = v;
+      return true;
+    }
+  }
+
+private:
+  std::string_view _rest;
+};
+
+// The text LimitsText wrote: each line a key, then its fields after tabs.
+std::map<std::string, Limits> ParseLimits(std::string_view iText) {
   std::map<std::string, Limits> found;
-  std::istringstream lines(iText);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::string key, field;
-    std::getline(fields, key, '\t');
-    Limits& limits = found[key];
-    while (std::getline(fields, field, '\t')) {
-      std::istringstream words(field);
-      std::string kind;
-      words >> kind;
+  while (!iText.empty()) {
+    const std::size_t end = std::min(iText.find('\n'), iText.size());
+    std::string_view line = iText.substr(0, end);
+    iText.remove_prefix(std::min(end + 1, iText.size()));
+    std::size_t tab = std::min(line.find('\t'), line.size());
+    Limits& limits = found[std::string(line.substr(0, tab))];
+    while (tab < line.size()) {
+      line.remove_prefix(tab + 1);
+      tab = std::min(line.find('\t'), line.size());
+      Words words(line.substr(0, tab));
+      std::string_view kind;
+      words.Next(kind);
       if (kind == "S") {
         ZEPAppSpinnerLimits s;
         double factor = 1;
-        words >> s.bounded >> s.min >> s.max >> s.step >> s.minExcluded >> s.unit >> s.precision >> factor;
+        // Each number read in turn; the first that does not read stops the rest, which keep
+        // their defaults.
+        (void)(words.Next(s.bounded) && words.Next(s.min) && words.Next(s.max) && words.Next(s.step) &&
+               words.Next(s.minExcluded) && words.Next(s.unit) && words.Next(s.precision) && words.Next(factor));
         limits.spinner.push_back(s);
         limits.factor.push_back(factor);
       } else {
-        for (double code; words >> code;) limits.oneOf.push_back(code);
+        for (double code; words.Next(code);) limits.oneOf.push_back(code);
       }
     }
   }
@@ -221,7 +263,7 @@ std::optional<Limits> LimitsOf(const std::string& iKey) {
     const std::string_view line = text.substr(at, end - at);
     if (line.size() >= iKey.size() && line.compare(0, iKey.size(), iKey) == 0 &&
         (line.size() == iKey.size() || line[iKey.size()] == '\t')) {
-      std::map<std::string, Limits> one = ParseLimits(std::string(line));
+      std::map<std::string, Limits> one = ParseLimits(line);
       return one.empty() ? std::nullopt : std::optional<Limits>(std::move(one.begin()->second));
     }
     at = end + 1;
@@ -343,13 +385,20 @@ public:
     if (iKind != ZEPAppRepoKind::Setting) return nullptr;
     std::lock_guard<std::mutex> lock(_mutex); // the live dialog checks values on threads of its own
     const std::vector<ZEPAppSetting>& rows = AppSettings();
-    if (_index.empty()) {
+    // A few questions (a command's file holds a few values) are answered by a search; the index
+    // is built for a run that asks more.
+    if (_index.empty() && ++_searched > kSearchedBeforeIndex) {
       _index.reserve(rows.size());
       for (std::size_t r = 0; r < rows.size(); ++r) _index.emplace(rows[r].stored, r); // the first row of each name
     }
-    auto at = _index.find(iAttribute);
-    if (at == _index.end()) return nullptr;
-    std::size_t row = at->second;
+    std::size_t row = rows.size();
+    if (_index.empty()) {
+      for (std::size_t r = 0; r < rows.size() && row == rows.size(); ++r)
+        if (rows[r].stored == iAttribute) row = r;
+    } else if (auto at = _index.find(iAttribute); at != _index.end()) {
+      row = at->second;
+    }
+    if (row == rows.size()) return nullptr;
     if (rows[row].repository != iRepository) { // one name in two repositories: rare, searched
       row = rows.size();
       for (std::size_t r = 0; r < rows.size() && row == rows.size(); ++r)
@@ -362,7 +411,9 @@ public:
   }
 
 private:
+  static constexpr int kSearchedBeforeIndex = 16;
   mutable std::mutex _mutex;
+  mutable int _searched = 0;
   mutable std::unordered_map<std::string_view, std::size_t> _index; // stored name: its first row
   mutable std::map<std::size_t, ZEPAppAttrRule> _built;
 };

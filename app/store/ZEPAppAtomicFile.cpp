@@ -169,6 +169,27 @@ bool ReadRegularFile(const std::string& iPath, std::size_t iMaxSize, std::string
   return true;
 }
 
+bool RegularFileHolds(const std::string& iPath, const std::string& iText) {
+  const int fd = ::open(iPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) == iText.size();
+  char buffer[65536];
+  for (std::size_t at = 0; same;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && at == iText.size();
+      break;
+    }
+    const std::size_t got = static_cast<std::size_t>(n);
+    same = got <= iText.size() - at && std::memcmp(buffer, iText.data() + at, got) == 0;
+    at += got;
+  }
+  ::close(fd);
+  return same;
+}
+
 bool ZEPAppFileLock::Acquire(const std::string& iTarget, int iTimeoutMs, std::string& oError, int iNewFolderMode) {
   Release();
   const std::string path = PathFor(iTarget);

@@ -51,6 +51,10 @@ bool ResolveLinks(const std::string& iPath, std::string& oTarget, std::string& o
 // ("is a FIFO, expected a regular settings file").
 bool ReadRegularFile(const std::string& iPath, std::size_t iMaxSize, std::string& oText, bool& oExists,
                      std::string& oError);
+// Whether the regular file at iPath holds exactly iText, read a piece at a time and compared as
+// it comes (no copy of the file is kept): false as soon as it differs, and when it cannot be
+// read, is missing or is not a regular file.
+bool RegularFileHolds(const std::string& iPath, const std::string& iText);
 
 // An advisory lock (flock) on a lock file beside a file that several processes replace: the
 // file's name with ".lock" added, in the same folder. The lock file stays in place: removing it

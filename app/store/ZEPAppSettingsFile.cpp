@@ -164,6 +164,9 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     // Where each attribute of doc lies in bytes, when bytes were written from doc by this run
     // (empty otherwise): a save then rewrites only the entries it changes.
     ZEPAppTextLayout layout;
+    // Where each attribute lies in bytes, when bytes were read quickly (empty otherwise): a save
+    // of a few of them finds them there rather than reading the text again.
+    ZEPAppEntryPlaces places;
   };
 
   std::shared_ptr<ZEPAppFileOps> ops;
@@ -408,6 +411,13 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
   bool ReadInto(File& ioFile, bool iAdmin, std::vector<ZEPAppFileError>& oFaults,
                 ZEPAppSettingsValues* oValues = nullptr, bool* oUnchanged = nullptr) {
     if (oUnchanged) *oUnchanged = false;
+    // The bytes this run read or wrote last, still there (a save under the lock when no one else
+    // wrote meanwhile): compared as they are read, nothing to keep or parse.
+    if (oUnchanged && ioFile.onDisk && !ioFile.fault && ioFile.bytes.size() <= kMaxFileSize &&
+        RegularFileHolds(ioFile.path, ioFile.bytes)) {
+      *oUnchanged = true;
+      return true;
+    }
     try {
       ZEPAppFileError err;
       std::string bytes;
@@ -425,13 +435,14 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       }
       ioFile.doc = ZEPAppSettingsDoc();
       ioFile.layout.clear();
+      ioFile.places.clear();
       ioFile.parsed = true;
       ioFile.bytes = std::move(bytes);
       ioFile.onDisk = onDisk;
       ioFile.fault.reset();
       if (!read) {
         oFaults.push_back(err);
-      } else if (oValues && ReadSettingsValues(ioFile.bytes, *oValues)) {
+      } else if (oValues && ReadSettingsValues(ioFile.bytes, *oValues, &ioFile.places)) {
         ioFile.parsed = false;
         quickLoad = true;
       } else {
@@ -442,6 +453,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
     } catch (const std::exception& ex) { // out of memory and the like: still a report, not a crash
       ioFile.doc = ZEPAppSettingsDoc();
       ioFile.layout.clear();
+      ioFile.places.clear();
       ioFile.parsed = true;
       ioFile.bytes.clear();
       if (oValues) *oValues = ZEPAppSettingsValues();
@@ -697,10 +709,11 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
       refs.push_back({iKind, iRepo, iChanges[i].name, entries[i]});
     }
     std::string text, err;
-    if (!ReplaceEntriesInText(user.bytes, refs, false, text)) return S_OK;
+    if (!ReplaceEntriesInText(user.bytes, refs, false, text, &user.places)) return S_OK;
     oReplaced = true;
     if (text == user.bytes) return S_OK; // written back as they were
     if (FAILED(WriteFileAtomically(*ops, user.path, text, err))) return Fail(err);
+    user.places.clear(); // they were of the text replaced
     user.bytes = std::move(text);
     quickLoad = false; // what was loaded no longer names every repository of the file
     return S_OK;
@@ -820,6 +833,7 @@ struct ZEPAppSettingsFile::Impl : std::enable_shared_from_this<Impl> {
         ioFile.layout.clear();
         return Fail(err);
       }
+      ioFile.places.clear(); // they were of the text replaced
       ioFile.bytes = std::move(text);
       ioFile.onDisk = true;
       if (&ioFile == &user) quickLoad = false;

@@ -414,8 +414,9 @@ namespace {
 // has something to report.
 class QuickReader {
 public:
-  QuickReader(const std::string& iText, bool iAdmin)
-      : _p(iText.data()), _end(iText.data() + iText.size()), _admin(iAdmin) {}
+  QuickReader(const std::string& iText, bool iAdmin, ZEPAppEntryPlaces* oPlaces = nullptr)
+      : _p(iText.data()), _text(iText.data()), _end(iText.data() + iText.size()), _admin(iAdmin),
+        _places(iText.size() <= UINT32_MAX ? oPlaces : nullptr) {}
 
   // Into a document, or into the values of a user's file (ZEPAppSettingsValues).
   template <class Doc> bool Document(Doc& oDoc) {
@@ -434,9 +435,11 @@ public:
           if (format || !Literal("1")) return false;
           format = true;
         } else if (key == "settings") {
+          _kind = ZEPAppRepoKind::Setting;
           if (settings || !Section(oDoc.settings)) return false;
           settings = true;
         } else if (key == "preferences") {
+          _kind = ZEPAppRepoKind::Preference;
           if (preferences || !Section(oDoc.preferences)) return false;
           preferences = true;
         } else return false;
@@ -499,6 +502,14 @@ public:
     return false;
   }
 
+  // Where the attribute's object that starts at iBegin ends (after its "}").
+  bool ObjectEnd(std::size_t iBegin, std::size_t& oEnd) {
+    _p = _text + iBegin;
+    if (!SkipObject()) return false;
+    oEnd = static_cast<std::size_t>(_p - _text);
+    return true;
+  }
+
 private:
   // An attribute's object, "{" to its "}", passed over: it holds no object, and its strings may
   // hold braces.
@@ -541,6 +552,7 @@ private:
   bool String(std::string_view& oText) {
     if (!Take('"')) return false;
     const char* const start = _p;
+    SkipPlainAscii();
     bool ascii = true, escaped = false;
     for (; _p != _end && *_p != '"'; ++_p) {
       const unsigned char c = static_cast<unsigned char>(*_p);
@@ -562,6 +574,22 @@ private:
     if (!String(text)) return false;
     oText.assign(text.data(), text.size());
     return true;
+  }
+  // Passes over the characters of a string that need no look, eight at a time: none is a quote,
+  // a backslash, a control character or beyond ASCII. Stops at or before the first that does.
+  void SkipPlainAscii() {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    while (_end - _p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, _p, 8);
+      const std::uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+      // A high bit for a byte that is zero (a quote or backslash in w), below 0x20, or not ASCII:
+      // exact as to whether there is one, which is all that is asked.
+      const std::uint64_t special =
+          ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | (w - kOnes * 0x20) | w;
+      if (special & kHighs) return;
+      _p += 8;
+    }
   }
   // The escapes of ioText decoded into _unescaped, which ioText then views.
   bool Unescape(std::string_view& ioText) {
@@ -602,6 +630,10 @@ private:
       Space();
       std::string_view key;
       if (!String(key) || key.empty() || !Colon()) return false;
+      // The repository's place, when its attributes' are noted.
+      const bool noted = _places && InText(key) && _places->repos.size() < UINT16_MAX;
+      if (noted) _places->repos.push_back({_kind, Offset(key.data()), static_cast<std::uint32_t>(key.size())});
+      const auto repo = static_cast<std::uint16_t>(noted ? _places->repos.size() - 1 : 0);
       Repo* entries = Insert(oRepos, key);
       if (!entries || !Take('{')) return false;
       Space();
@@ -609,6 +641,8 @@ private:
       do {
         Space();
         if (!String(key) || key.empty() || !Colon()) return false;
+        if (noted && InText(key) && key.size() <= UINT16_MAX)
+          _places->attrs.push_back({Offset(key.data()), static_cast<std::uint16_t>(key.size()), repo});
         auto* entry = Insert(*entries, key);
         if (!entry || !Entry(*entry)) return false;
         Space();
@@ -715,12 +749,45 @@ private:
     }
     return true;
   }
+  // A JSON number as a double, read in one pass over its characters. Its digits are gathered on
+  // the way: an integer of up to 18 digits is that whole number, and a fraction of at most 15
+  // digits without exponent is those digits as a whole number (exact in a double) divided by
+  // the power of ten of the fraction (exact too): one rounding, the double from_chars gives.
+  // Longer numbers and exponents are read by from_chars.
   bool Number(double& oValue) {
-    const char* start;
-    bool integer;
-    if (!Token(start, integer)) return false;
-    if (integer) { // as the thorough pass: a 64-bit integer, then converted
-      if (*start == '-') {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto isDigit = [this] { return _p != _end && *_p >= '0' && *_p <= '9'; };
+    const char* const start = _p;
+    const bool negative = _p != _end && *_p == '-';
+    if (negative) ++_p;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1; // digits after the point; -1 without one
+    auto take = [&] {
+      if (++count <= 18) digits = digits * 10 + static_cast<std::uint64_t>(*_p - '0');
+      ++_p;
+    };
+    if (_p != _end && *_p == '0') take();
+    else if (isDigit())
+      while (isDigit()) take();
+    else return false;
+    if (_p != _end && *_p == '.') {
+      ++_p;
+      if (!isDigit()) return false;
+      for (fraction = 0; isDigit(); ++fraction) take();
+    }
+    bool exponent = false;
+    if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+      exponent = true;
+      if (++_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+      if (!isDigit()) return false;
+      while (isDigit()) ++_p;
+    }
+    if (!exponent && fraction < 0) { // as the thorough pass: a 64-bit integer, then converted
+      if (count <= 18) {
+        const auto whole = static_cast<std::int64_t>(digits);
+        oValue = static_cast<double>(negative ? -whole : whole);
+      } else if (negative) {
         std::int64_t i;
         if (std::from_chars(start, _p, i).ec != std::errc()) return false;
         oValue = static_cast<double>(i);
@@ -729,6 +796,11 @@ private:
         if (std::from_chars(start, _p, u).ec != std::errc()) return false;
         oValue = static_cast<double>(u);
       }
+      return true;
+    }
+    if (!exponent && count <= 15) {
+      const double value = static_cast<double>(digits) / kPowers[fraction];
+      oValue = negative ? -value : value;
       return true;
     }
     const auto r = std::from_chars(start, _p, oValue);
@@ -743,9 +815,16 @@ private:
     return _p - start == 2 && start[0] == '-' && start[1] == '0';
   }
 
+  // Whether a key read is the text itself (it held no escape), not its decoded copy.
+  bool InText(std::string_view iKey) const { return iKey.data() >= _text && iKey.data() < _end; }
+  std::uint32_t Offset(const char* iAt) const { return static_cast<std::uint32_t>(iAt - _text); }
+
   const char* _p;
+  const char* const _text;
   const char* const _end;
   const bool _admin;
+  ZEPAppEntryPlaces* const _places; // where attributes lie, when asked
+  ZEPAppRepoKind _kind = ZEPAppRepoKind::Setting; // of the section being read
   std::string _unescaped;
 };
 } // namespace
@@ -759,11 +838,17 @@ std::vector<ZEPAppFileError> ParseSettingsText(const std::string& iText, const s
   return ParseSettingsTextThoroughly(iText, iPath, iAdmin, oDoc);
 }
 
-bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues) {
+bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues, ZEPAppEntryPlaces* oPlaces) {
   oValues = ZEPAppSettingsValues();
+  if (oPlaces) {
+    oPlaces->clear();
+    oPlaces->attrs.reserve(iText.size() / 32); // an attribute takes 30 bytes at least: no copy as it grows
+  }
   const std::size_t start = SkipSpace(iText, BomLength(iText));
   if (start == iText.size()) return true; // a blank file is an empty one
-  return QuickReader(iText, false).Document(oValues);
+  if (QuickReader(iText, false, oPlaces).Document(oValues)) return true;
+  if (oPlaces) oPlaces->clear();
+  return false;
 }
 
 std::vector<ZEPAppFileError> ParseSettingsTextThoroughly(const std::string& iText, const std::string& iPath,
@@ -1012,8 +1097,34 @@ bool FormatSettingsText(const ZEPAppSettingsDoc& iDoc, bool iAdmin, std::string&
   return true;
 }
 
+namespace {
+// Where an attribute's object lies by iPlaces, when it is there and iText still reads so: its
+// key, a colon, and an object ("{" to its "}").
+bool FindPlace(const std::string& iText, const ZEPAppEntryPlaces& iPlaces, const ZEPAppEntryRef& iRef,
+               std::size_t& oBegin, std::size_t& oEnd) {
+  const std::string_view text(iText);
+  auto is = [&text](std::uint32_t iAt, std::size_t iSize, const std::string& iName) {
+    return iSize == iName.size() && std::size_t(iAt) + iSize <= text.size() && text.compare(iAt, iSize, iName) == 0;
+  };
+  for (const ZEPAppEntryPlaces::Attr& attr : iPlaces.attrs) {
+    if (attr.size != iRef.attr.size() || attr.repo >= iPlaces.repos.size()) continue;
+    const ZEPAppEntryPlaces::Repo& repo = iPlaces.repos[attr.repo];
+    if (repo.kind != iRef.kind || !is(attr.at, attr.size, iRef.attr) || !is(repo.at, repo.size, iRef.repo)) continue;
+    std::size_t at = std::size_t(attr.at) + attr.size;
+    if (attr.at == 0 || text[attr.at - 1] != '"' || at >= text.size() || text[at] != '"') return false;
+    while (++at < text.size() && (text[at] == ':' || text[at] == ' ' || text[at] == '\n' || text[at] == '\r' ||
+                                  text[at] == '\t')) {
+    }
+    if (at >= text.size() || text[at] != '{') return false;
+    oBegin = at;
+    return QuickReader(iText, false).ObjectEnd(at, oEnd);
+  }
+  return false;
+}
+} // namespace
+
 bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
-                          std::string& oText) {
+                          std::string& oText, const ZEPAppEntryPlaces* iPlaces) {
   struct Piece {
     std::size_t begin, end;
     std::string text;
@@ -1023,7 +1134,10 @@ bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntr
   for (const ZEPAppEntryRef& ref : iChanged) {
     if (!Writes(ref.entry, iAdmin) || (ref.entry.value && !Unstorable(*ref.entry.value).empty())) return false;
     Piece piece;
-    if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) return false;
+    if (iPlaces && FindPlace(iText, *iPlaces, ref, piece.begin, piece.end)) {
+    } else if (!QuickReader(iText, iAdmin).Locate(ref.kind, ref.repo, ref.attr, piece.begin, piece.end)) {
+      return false;
+    }
     SettingsWriter w(piece.text, 3);
     WriteEntry(w, ref.entry, iAdmin);
     pieces.push_back(std::move(piece));

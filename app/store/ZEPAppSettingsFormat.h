@@ -25,6 +25,7 @@
 
 #include "ZEPSettings.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -101,7 +102,28 @@ using ZEPAppSettingsValues = ZEPAppSections<ZEPAppRepoValues>;
 // sound user's file (ParseSettingsText would report nothing and read the same values); false
 // when it holds something to report or a rare form left to ParseSettingsText, which then
 // tells. oValues is complete only on true.
-bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues);
+// Where the attributes lie in a text that was read: each attribute's key as written (an offset
+// into the text and a length) and its repository's. Only keys written without escapes are
+// noted; valid for that very text alone. Eight bytes an attribute.
+struct ZEPAppEntryPlaces {
+  struct Repo {
+    ZEPAppRepoKind kind;
+    std::uint32_t at, size;
+  };
+  struct Attr {
+    std::uint32_t at;
+    std::uint16_t size, repo; // repo: its index in repos
+  };
+  std::vector<Repo> repos;
+  std::vector<Attr> attrs;
+  void clear() {
+    repos.clear();
+    attrs.clear();
+  }
+};
+// oPlaces, when given, receives where each attribute lies in iText.
+bool ReadSettingsValues(const std::string& iText, ZEPAppSettingsValues& oValues,
+                        ZEPAppEntryPlaces* oPlaces = nullptr);
 
 // Where one attribute's object ("{...}", after its key) lies in a text FormatSettingsText wrote.
 // repo and attr point at the keys of the document's maps.
@@ -141,8 +163,10 @@ bool UpdateSettingsText(const std::string& iText, ZEPAppTextLayout& ioLayout,
 // each entry's object is found by reading the text, the rest of the text is kept as it is.
 // For a few changes of a file that was read without a document. False, with oText left as it
 // was, when an entry is not in the text or cannot be written.
+// iPlaces, when given, are where ReadSettingsValues found the attributes of this very text:
+// an entry found there (and still reading as its key's object) is not looked for again.
 bool ReplaceEntriesInText(const std::string& iText, const std::vector<ZEPAppEntryRef>& iChanged, bool iAdmin,
-                          std::string& oText);
+                          std::string& oText, const ZEPAppEntryPlaces* iPlaces = nullptr);
 
 // A message about one place of a file that parsed, named by a JSON pointer
 // ("/settings/DraftingOptions/DrwViewAxisLength/double"); atKey: the member's key rather than
