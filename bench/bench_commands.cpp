@@ -99,7 +99,13 @@ Program Ours(const BenchFolder& iFolder, bool iSet, const std::string& iName = "
   Program p{iName, nullptr,
             {"DRAFTING_OPTIONS_SETTINGS=" + settings, "DRAFTING_OPTIONS_ADMIN=" + (iFolder.path / "admin.json").string(),
              "XDG_CONFIG_DIRS=" + iFolder.path.string()}};
-  const std::string program = iProgram;
+  // Measured as an installation has it: a copy. A program just written by the linker sits in
+  // the page cache in many small pieces, and every start then takes more page faults than the
+  // installed program does; a copy is written in one piece.
+  std::string program = iProgram + ".bench";
+  std::error_code failed;
+  std::filesystem::copy_file(iProgram, program, std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) program = iProgram; // a folder we may not write to: the program as it is
   p.args = [program, iSet](int iRound) {
     if (iSet) return std::vector<std::string>{program, "set", "grid", "editorGridSpacing", std::to_string(10 + iRound % 7) + "mm"};
     return std::vector<std::string>{program, "get", "grid", "editorGridSpacing"};
