@@ -56,12 +56,6 @@ protected:
       if (c.at("control") == iControl) return c;
     return nullptr;
   }
-  // The command line's binary on the same files (in this process it would close the
-  // repositories the live dialog keeps open).
-  CliResult RunBinary(const std::string& iArgs) const {
-    const std::string files = " --settings " + ShellQuote(_user.string()) + " --admin " + ShellQuote(_admin.string());
-    return RunShell(ShellQuote(ZEP_APP_BINARY) + files + " " + iArgs, _dir);
-  }
   // What show --json says of a page.
   nlohmann::json Shown(const std::string& iPage) const {
     return nlohmann::json::parse(RunBinary("show " + iPage + " --json").out);

@@ -80,11 +80,6 @@ protected:
     const nlohmann::json& entry = file.at("settings").at(iRepository).at(iAttribute);
     return entry.contains("int") ? entry["int"] : entry.at("double");
   }
-  // The command line's binary on the same files.
-  int RunBinary(const std::string& iArgs) const {
-    const std::string files = " --settings " + ShellQuote(_user.string()) + " --admin " + ShellQuote(_admin.string());
-    return RunShell(ShellQuote(ZEP_APP_BINARY) + files + " " + iArgs, _dir).code;
-  }
 
   std::unique_ptr<ZEPAppServer> _pServer;
 };
@@ -244,11 +239,11 @@ TEST_F(ServeTest, TwoClientsChangingAtOnceLoseNothing) {
 TEST_F(ServeTest, ChangesMadeElsewhereMoveTheStampAndShow) {
   auto stamp = [this] { return nlohmann::json::parse(Send("GET", "/api/stamp", WithToken()).body)["stamp"]; };
   const nlohmann::json first = stamp();
-  ASSERT_EQ(RunBinary("set grid checkSnap off"), 0);
+  ASSERT_EQ(RunBinary("set grid checkSnap off").code, 0);
   const nlohmann::json second = stamp();
   EXPECT_NE(second, first);
   EXPECT_EQ(Control(State(), "grid", "checkSnap")["shown"], "off");
-  ASSERT_EQ(RunBinary("lock grid checkGrid"), 0); // the administrator's new lock
+  ASSERT_EQ(RunBinary("lock grid checkGrid").code, 0); // the administrator's new lock
   EXPECT_NE(stamp(), second);
   EXPECT_TRUE(Control(State(), "grid", "checkGrid")["locked"]);
 }

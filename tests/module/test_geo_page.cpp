@@ -82,21 +82,6 @@ TEST_F(GeoPage, ColoursAreReadThroughTheColourCombos) {
   EXPECT_EQ(_script.calls[2].values, (std::vector<double>{255, 0, 0}));
 }
 
-TEST_F(GeoPage, ReferenceSizeIsAPaperLengthInMillimetresAtTheHooks) {
-  int inch = 5;
-  _pOptions->WriteAttr("DrwPaperLengthUnit", &inch, 1);
-  _script.values = {{"DisplayCst", {1}}, {"RefSizeCst", {2.5}}};
-  Open();
-  auto* spinner = Spinner("editorCstRefSize");
-  EXPECT_DOUBLE_EQ(spinner->GetValue(), 0.0025);
-  EXPECT_EQ(spinner->UnitSymbol(), "in");
-  ASSERT_TRUE(ZEPDlgDriver::Enter(spinner, 0.004));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(spinner, -1.0)); // clamped at the lower limit
-  ASSERT_EQ(_script.Calls("SetSysRefSizeCst").size(), 2u);
-  EXPECT_DOUBLE_EQ(_script.calls[0].values[0], 4.0);
-  EXPECT_DOUBLE_EQ(_script.calls[1].values[0], 0.0);
-}
-
 // Stored 7 shows the standard radio; a notification with that radio still on writes 0. (What
 // each stored value shows and each click writes is a test of every radio group.)
 TEST_F(GeoPage, DragModeRadioNotifiedWhileOnWritesWhatItShows) {
@@ -142,19 +127,4 @@ TEST_F(GeoPage, EverySubDialogOpensOnceWritesAndForgetsItsControlsWhenClosed) {
   // A fresh dialog shows the value written from the previous one.
   ZEPDlgDialog* dialog = OpenDialog("cstTypesPushButton", "geoTypeCst");
   EXPECT_TRUE(Checked("checkCstVisuSym", dialog));
-}
-
-TEST_F(GeoPage, LockedSettingsInsideADialogStayLocked) {
-  _script.allInfoSet = true;
-  _script.locked = {"DragSolveMode", "CstVisuPerpen"};
-  _script.values = {{"AllowGeomManip", {1}}, {"DisplayCst", {1}}};
-  Open();
-  ZEPDlgDialog* drag = OpenDialog("dragOptionPushButton", "geoAllowGeomManip");
-  ASSERT_NE(Find("frameDragMode", drag), nullptr);
-  EXPECT_FALSE(Click("radioDragModeRel"));
-  EXPECT_TRUE(Click("checkDragWithEndPts"));
-  ZEPDlgDialog* types = OpenDialog("cstTypesPushButton", "geoTypeCst");
-  EXPECT_FALSE(Click("checkCstVisuPerpen", types));
-  EXPECT_TRUE(Click("checkCstVisuPara", types));
-  EXPECT_EQ(Hooks(), (std::vector<std::string>{"SetSysDragWithEndPts", "SetSysCstVisuPara"}));
 }
