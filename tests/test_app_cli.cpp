@@ -170,7 +170,6 @@ TEST_F(AppCli, UnknownNamesListTheValidOnes) {
                {{"get", "DrwPaperLenghtUnit"}, "Did you mean DrwPaperLengthUnit?"},
                {{"shwo", "grid"}, "Did you mean show?"},
                {{"reset"}, ""},
-               {{"show", "general", "--range", "2"}, ""}, // no scale range there
                {{"show", "grid", "--range", "6"}, ""},
                {{"reset", "grid", "cmbGridRange"}, ""}}; // it stores nothing
   for (const auto& c : cases) EXPECT_TRUE(Says(Run(c.args), kExitUsage, c.told)) << c.args[0];

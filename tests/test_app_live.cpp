@@ -117,6 +117,8 @@ TEST_F(LiveTest, AChangeAnswersWhatChangedFromWhatThePageShows) {
   // A refused change answers the control's message and changes nothing on screen.
   answer = Change("grid", "editorGridSpacing", "wide", next, {{"grid", 2}});
   EXPECT_FALSE(answer.at("ok"));
+  EXPECT_EQ(answer.at("code"), kExitBadValue);
+  EXPECT_TRUE(Has(answer.at("message").get<std::string>(), "not a number")) << answer;
   EXPECT_EQ(answer.at("stamp"), next);
   EXPECT_TRUE(answer.at("pages").empty()) << answer;
 

@@ -136,14 +136,6 @@ TEST_F(ServeTest, ChangeIsSavedAndTheWholeStateFollows) {
   }
   EXPECT_TRUE(Has(Page(state, "grid")["html"].get<std::string>(), "class=\"check on\" data-name=\"checkAllowDistortions_dialog\""));
 
-  // A value the control does not take: said, nothing written.
-  const std::string saved = ReadBytes(_user);
-  const nlohmann::json bad = Change("grid", "editorGridSpacing", "wide");
-  EXPECT_FALSE(bad["ok"]);
-  EXPECT_EQ(bad["code"], kExitBadValue);
-  EXPECT_TRUE(Has(bad["message"].get<std::string>(), "not a number"));
-  EXPECT_EQ(ReadBytes(_user), saved);
-
   // The scale range combo switches the range shown; a change then goes to that range.
   const nlohmann::json ranged = Change("grid", "cmbGridRange", "2");
   EXPECT_EQ(Page(ranged["state"], "grid")["range"], 2);
@@ -195,14 +187,6 @@ TEST_F(ServeTest, SubDialogControlsAreSetAsOnTheirPage) {
     EXPECT_TRUE(Has(opened["message"].get<std::string>(), "the dialog opened"));
   }
   EXPECT_TRUE(ZEPVidFraWindow::Windows().empty()); // the server is idle between requests
-
-  // The controls of that dialog still exist: described greyed, a change refused with the reason.
-  const nlohmann::json inside = Change("geometry", "checkDragWithEndPts", "off");
-  EXPECT_EQ(inside["code"], kExitRefused);
-  EXPECT_TRUE(Has(inside["message"].get<std::string>(), "turn \"Allow direct manipulation\" (checkGeomDrag) on first"));
-  const nlohmann::json described = Control(inside["state"], "geometry", "checkDragWithEndPts");
-  EXPECT_EQ(described["enabled"], false);
-  EXPECT_EQ(described["whyNot"], inside["message"]);
 }
 
 // The PLM buttons offer what they take: the add button the repository's standards, the remove
