@@ -20,7 +20,6 @@ protected:
 };
 
 const std::vector<const char*> kCircle = {"_radioDimCircleCenter", "_radioDimCircleEdge"};
-const std::vector<const char*> kForce2D = {"_radioDimForce2DAlways", "_radioDimForce2DWhenPb", "_radioDimForce2DNever"};
 } // namespace
 
 TEST_F(DimPage, ModuleHooksAndAllInfoHooksAnsweringZero) {
@@ -177,52 +176,6 @@ TEST_F(DimPage, LengthsInInchesOnPaper) {
   EXPECT_DOUBLE_EQ(Spinner("editorDimLinePosValue")->GetValue(), 0.0254);
   ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("editorDimLinePosValue"), 0.0508));
   EXPECT_DOUBLE_EQ(Written("SetSysDimConstantOffsetValue").at(0), 50.8);
-}
-
-TEST_F(DimPage, Assoc3DDialogOpenedOperatedAndClosed) {
-  _script.info["DimAssoc3DMod"] = 0;
-  _script.values = {{"DimAssoc3DMod", {2}}, {"AssocDimOnApproximate", {1}}};
-  Open();
-  ZEPDlgDialog* dialog = PushAssoc3D();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-  // A second press shows the open dialog (behind the page, say) and creates none.
-  dialog->SetVisibility(ZEPDlgHide);
-  ASSERT_TRUE(Click("pushAssoc3D"));
-  ASSERT_EQ(Dialogs(), std::vector<ZEPDialog*>{dialog});
-  EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-  EXPECT_EQ(Selected(kForce2D), "_radioDimForce2DAlways");
-  EXPECT_TRUE(Checked("chkAssocDimOnApproximate"));
-
-  ASSERT_TRUE(Click("_radioDimForce2DWhenPb", dialog));
-  ASSERT_TRUE(Click("chkAssocDimOnApproximate", dialog));
-  EXPECT_EQ(Written("SetSysDimAssoc3DMod"), std::vector<double>{1});
-  EXPECT_EQ(Written("SetSysAssocDimOnApproximate"), std::vector<double>{0});
-
-  // Either close button: the dialog stays on screen until idle time but no longer writes.
-  for (bool windowButton : {false, true}) {
-    _script.calls.clear();
-    ASSERT_TRUE(windowButton ? ZEPDlgDriver::Close(dialog) : ZEPDlgDriver::CloseDialog(dialog));
-    ASSERT_EQ(Dialogs().size(), 1u);
-    ASSERT_TRUE(Click("_radioDimForce2DNever", dialog));
-    ASSERT_TRUE(Click("chkAssocDimOnApproximate", dialog));
-    ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog)); // a second close changes nothing either
-    EXPECT_TRUE(_script.calls.empty()) << windowButton;
-    ZEPDlgDriver::Idle();
-    EXPECT_TRUE(Dialogs().empty());
-
-    // A fresh dialog shows the values last written, not what the closed one showed.
-    dialog = PushAssoc3D();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Selected(kForce2D), "_radioDimForce2DWhenPb");
-    EXPECT_FALSE(Checked("chkAssocDimOnApproximate"));
-  }
-  // The page may go before idle time with its closed dialog still waiting for destruction.
-  ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
-  delete _pWindow;
-  _pWindow = nullptr;
-  ZEPDlgDriver::Idle();
-  EXPECT_TRUE(_root.GetChildren().empty());
 }
 
 TEST_F(DimPage, RegisteredWithTheObjectModel) {

@@ -92,39 +92,3 @@ TEST_F(GeoPage, DragModeRadioNotifiedWhileOnWritesWhatItShows) {
   Radio("radioDragModeStd")->SendNotification(Radio("radioDragModeStd")->GetRadBModifyNotification());
   EXPECT_EQ(Written("SetSysDragSolveMode"), std::vector<double>{0});
 }
-
-TEST_F(GeoPage, EverySubDialogOpensOnceWritesAndForgetsItsControlsWhenClosed) {
-  _script.values = {{"AllowGeomManip", {1}}, {"DisplayCst", {1}}, {"SmartPickHoriVerti", {1}}, {"CstVisuSym", {1}}};
-  Open();
-  EXPECT_EQ(As<ZEPDlgCheckButton>("checkSmartPickHoriVerti"), nullptr); // not before the push
-  const char* const inside[] = {"checkDragWithEndPts", "checkSmartPickHoriVerti", "checkCstVisuSym"};
-  const char* const hooks[] = {"SetSysDragWithEndPts", "SetSysSmartPickHoriVerti", "SetSysCstVisuSym"};
-  for (int i = 0; i < 3; ++i) {
-    for (bool windowClose : {false, true}) {
-      _script.calls.clear();
-      ZEPDlgDialog* dialog = OpenDialog(kDialogs[i][0], kDialogs[i][1]);
-      ASSERT_NE(dialog, nullptr) << kDialogs[i][1];
-      EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-      // A second press shows the open dialog and creates nothing.
-      dialog->SetVisibility(ZEPDlgHide);
-      ASSERT_TRUE(Click(kDialogs[i][0]));
-      EXPECT_EQ(Children(kDialogs[i][1]).size(), 1u);
-      EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-      auto* check = As<ZEPDlgCheckButton>(inside[i], dialog);
-      const bool wasOn = check->GetState() == ZEPDlgChecked;
-      EXPECT_EQ(wasOn, windowClose != (i != 0)) << "shows the cached value: stored, then as last written";
-      ASSERT_TRUE(ZEPDlgDriver::Click(check));
-      ASSERT_EQ(Hooks(), std::vector<std::string>{hooks[i]});
-      EXPECT_EQ(_script.calls[0].values[0], wasOn ? 0.0 : 1.0);
-      ASSERT_TRUE(windowClose ? ZEPDlgDriver::Close(dialog) : ZEPDlgDriver::CloseDialog(dialog));
-      // Closed but not yet destroyed: its controls no longer reach the hooks.
-      ASSERT_TRUE(ZEPDlgDriver::Click(check));
-      EXPECT_EQ(_script.calls.size(), 1u);
-      ZEPDlgDriver::Idle();
-      EXPECT_EQ(Children(kDialogs[i][1]).size(), 0u);
-    }
-  }
-  // A fresh dialog shows the value written from the previous one.
-  ZEPDlgDialog* dialog = OpenDialog("cstTypesPushButton", "geoTypeCst");
-  EXPECT_TRUE(Checked("checkCstVisuSym", dialog));
-}

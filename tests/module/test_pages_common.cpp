@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <regex>
 
 namespace {
 struct PageCase {
@@ -197,6 +198,68 @@ TEST_P(PageWithDialogs, ASubDialogTheHostDestroyedIsOpenedAfresh) {
     }
   }
   EXPECT_GT(written, 0);
+}
+
+// Each dialog opens once: a second press shows the open one again. Closed either way it stays
+// until idle time but writes no more (a second close changes nothing), and opened afresh it
+// shows what its controls last wrote, not what the closed one showed. The page may go before
+// idle time with a closed dialog still waiting for destruction.
+TEST_P(PageWithDialogs, EachDialogOpensOnceAndClosedWritesNoMore) {
+  HookScript script = EveryControl(GetParam().attributes);
+  script.storeWrites = true;
+  auto* window = new ZEPDlgWindow(&_root, "window", 0);
+  ZEPDlgFrame* page = GetParam().open(script, window);
+  const size_t children = page->GetChildren().size();
+  std::vector<ZEPDialog*> buttons, inside;
+  Collect(page, buttons);
+  auto press = [&](ZEPDialog* iButton) -> ZEPDlgDialog* {
+    if (!ZEPSysDynamicCast<ZEPDlgPushButton>(iButton) || !ZEPDlgDriver::Click(iButton) ||
+        page->GetChildren().size() != children + 1)
+      return nullptr;
+    return ZEPSysDynamicCast<ZEPDlgDialog>(page->GetChildren().back());
+  };
+  ZEPDialog* opener = nullptr;
+  for (ZEPDialog* button : buttons)
+    for (bool windowClose : {false, true}) {
+      ZEPDlgDialog* dialog = press(button);
+      if (!dialog) break;
+      opener = button;
+      SCOPED_TRACE(button->GetOwnName());
+      dialog->SetVisibility(ZEPDlgHide);
+      EXPECT_TRUE(ZEPDlgDriver::Click(button));
+      EXPECT_EQ(page->GetChildren().size(), children + 1);
+      EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
+      inside.clear();
+      Collect(dialog, inside);
+      script.calls.clear();
+      for (ZEPDialog* w : inside) Operate(w);
+      EXPECT_FALSE(script.calls.empty());
+      // What each control shows (a custom colour's line stays in a list until it is built again).
+      auto shown = [](ZEPDialog* iDialog) {
+        return std::regex_replace(ZEPDlgDriver::Dump(iDialog), std::regex(" lines=\\[[^\\]]*\\]"), "");
+      };
+      const std::string written = shown(dialog);
+      script.calls.clear();
+      ASSERT_TRUE(windowClose ? ZEPDlgDriver::Close(dialog) : ZEPDlgDriver::CloseDialog(dialog));
+      int operated = 0;
+      for (ZEPDialog* w : inside) operated += Operate(w);
+      EXPECT_GT(operated, 0);
+      EXPECT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
+      EXPECT_TRUE(script.calls.empty()) << script.calls.front().hook;
+      ZEPDlgDriver::Idle();
+      EXPECT_EQ(page->GetChildren().size(), children);
+      dialog = press(button);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(shown(dialog), written);
+      ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
+      ZEPDlgDriver::Idle();
+    }
+  ASSERT_NE(opener, nullptr);
+  ASSERT_NE(press(opener), nullptr);
+  ASSERT_TRUE(ZEPDlgDriver::CloseDialog(page->GetChildren().back()));
+  delete window; // its closed dialog not yet destroyed
+  ZEPDlgDriver::Idle();
+  EXPECT_TRUE(_root.GetChildren().empty());
 }
 
 namespace {
