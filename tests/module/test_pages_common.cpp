@@ -119,8 +119,16 @@ TEST_P(EveryPage, ModuleHooksAcceptEveryChangeWithoutFailing) {
   ZEPDlgFrame* page = GetParam().open(script, &_root);
   const std::vector<ZEPDialog*> all = CollectWithDialogs(page);
   int operated = 0;
-  for (ZEPDialog* w : all)
-    operated += Operate(w) ? 1 : 0;
+  for (ZEPDialog* w : all) {
+    const size_t before = script.calls.size();
+    if (!Operate(w)) continue;
+    ++operated;
+    // A check writes the state it shows now, to the one setting it stands for.
+    if (auto* check = ZEPSysDynamicCast<ZEPDlgCheckButton>(w); check && script.calls.size() == before + 1) {
+      EXPECT_EQ(script.calls.back().values.at(0), check->GetState() == ZEPDlgChecked ? 1 : 0)
+          << w->GetOwnName() << " " << script.calls.back().hook;
+    }
+  }
   EXPECT_GE(operated, 1);
   EXPECT_EQ(script.calls.size(),
             static_cast<size_t>(operated - GetParam().silent + GetParam().extraWrites))
