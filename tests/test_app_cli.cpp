@@ -170,6 +170,7 @@ TEST_F(AppCli, UnknownNamesListTheValidOnes) {
                {{"get", "DrwPaperLenghtUnit"}, "Did you mean DrwPaperLengthUnit?"},
                {{"shwo", "grid"}, "Did you mean show?"},
                {{"reset"}, ""},
+               {{"show", "general", "--range", "2"}, ""}, // no scale range there
                {{"show", "grid", "--range", "6"}, ""},
                {{"reset", "grid", "cmbGridRange"}, ""}}; // it stores nothing
   for (const auto& c : cases) EXPECT_TRUE(Says(Run(c.args), kExitUsage, c.told)) << c.args[0];
@@ -230,6 +231,9 @@ TEST_F(AppCli, LockedSettingIsRefusedEverywhereAndShowsItsPadlock) {
   const std::string before = ReadBytes(_settings);
   EXPECT_TRUE(Says(Run({"set", "general", unit->control, "mm"}), kExitRefused, "Locked by " + who + " in " + where));
   EXPECT_EQ(ReadBytes(_settings), before);
+  // The user's own value under the lock goes on request; then there is nothing left to reset.
+  EXPECT_TRUE(Says(Run({"reset", "general", unit->control}), kExitOk, "your own value was removed"));
+  EXPECT_TRUE(Says(Run({"reset", "general", unit->control}), kExitRefused, "Locked by " + who + " in " + where));
   // Reset of everything keeps the locked setting at the administrator's value.
   ASSERT_EQ(Run({"reset", "--all"}).code, kExitOk);
   EXPECT_EQ(Run({"get", "general", unit->control}).out, "Centimetre (cm)\n");
@@ -504,6 +508,7 @@ TEST_F(AppCli, AdministratorLocksAtAValueAndSetsDefaultsWithoutCodes) {
   ASSERT_EQ(Run({"default", "general.checkViewFrame", "off"}).code, kExitOk);
   EXPECT_EQ(Run({"get", "DrwViewFrame"}).out, "off\n");
   EXPECT_EQ(Run({"set", "DrwViewFrame", "on"}).code, kExitOk);
+  EXPECT_EQ(Run({"default", "--remove", "DrwPaperLengthUnit"}).code, kExitRefused); // locked: unlock first
   const nlohmann::json locks = nlohmann::json::parse(Run({"locks", "--json"}).out);
   ASSERT_EQ(locks.size(), 3u);
   for (const auto& l : locks) {
