@@ -9,7 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <regex>
 
 namespace {
 struct PageCase {
@@ -244,7 +243,9 @@ TEST_P(PageWithDialogs, EachDialogOpensOnceAndClosedWritesNoMore) {
       EXPECT_FALSE(script.calls.empty());
       // What each control shows (a custom colour's line stays in a list until it is built again).
       auto shown = [](ZEPDialog* iDialog) {
-        return std::regex_replace(ZEPDlgDriver::Dump(iDialog), std::regex(" lines=\\[[^\\]]*\\]"), "");
+        std::string dump = ZEPDlgDriver::Dump(iDialog);
+        for (size_t at; (at = dump.find(" lines=[")) != std::string::npos;) dump.erase(at, dump.find(']', at) + 1 - at);
+        return dump;
       };
       const std::string written = shown(dialog);
       script.calls.clear();
