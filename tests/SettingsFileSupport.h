@@ -29,25 +29,6 @@ inline void WriteBytes(const std::filesystem::path& iPath, const std::string& iT
   std::ofstream(iPath, std::ios::binary) << iText;
 }
 
-// A host reset around each test, and a temporary folder holding settings.json and admin.json.
-class SettingsFolderTest : public ZEPHostTest {
-protected:
-  void SetUp() override {
-    ZEPHostTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zep_settings_XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    _dir = pattern;
-    _user = _dir / "settings.json";
-    _admin = _dir / "admin.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-    ZEPHostTest::TearDown();
-  }
-  std::filesystem::path _dir, _user, _admin;
-};
-
 // What a run of drafting-options ended with and said.
 struct CliResult {
   int code = -1;
@@ -83,3 +64,33 @@ inline CliResult RunShell(const std::string& iCommand, const std::filesystem::pa
   r.err = ReadBytes(err);
   return r;
 }
+
+// A host reset around each test, and a temporary folder holding settings.json and admin.json.
+class SettingsFolderTest : public ZEPHostTest {
+protected:
+  void SetUp() override {
+    ZEPHostTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zep_settings_XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    _dir = pattern;
+    _user = _dir / "settings.json";
+    _admin = _dir / "admin.json";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+    ZEPHostTest::TearDown();
+  }
+  // drafting-options iArgs... on the folder's files: in this process, and as the binary (iArgs
+  // as the shell takes them).
+  CliResult Run(std::vector<std::string> iArgs) const {
+    iArgs.insert(iArgs.begin(), {"--settings", _user.string(), "--admin", _admin.string()});
+    return RunInProcess(iArgs);
+  }
+  CliResult RunBinary(const std::string& iArgs) const {
+    return RunShell(ShellQuote(ZEP_APP_BINARY) + " --settings " + ShellQuote(_user.string()) + " --admin " +
+                        ShellQuote(_admin.string()) + " " + iArgs,
+                    _dir);
+  }
+  std::filesystem::path _dir, _user, _admin;
+};

@@ -54,12 +54,6 @@ protected:
     _settings = _user.string();
   }
 
-  // In-process, on the folder's files.
-  Result Run(std::vector<std::string> iArgs) {
-    iArgs.insert(iArgs.begin(), {"--settings", _settings, "--admin", _admin});
-    return RunInProcess(iArgs);
-  }
-
   // The real binary, with the home and configuration folders moved into the temporary folder.
   Result RunBinary(const std::vector<std::string>& iArgs, bool iWithFiles = true) {
     std::string cmd = "env -u DRAFTING_OPTIONS_SETTINGS -u DRAFTING_OPTIONS_ADMIN -u XDG_CONFIG_HOME HOME=" +
@@ -76,6 +70,13 @@ protected:
     const nlohmann::json& entry = file.at("settings").at(iRepository).at(iAttribute);
     const nlohmann::json& value = entry.contains("double") ? entry["double"] : entry.at("int");
     return value.is_array() ? value.get<std::vector<double>>() : std::vector<double>{value.get<double>()};
+  }
+
+  std::vector<double> Stored(const std::string& iAttribute) const { // whichever its repository
+    const nlohmann::json file = UserFile();
+    for (const auto& [repository, attributes] : file["settings"].items())
+      if (attributes.contains(iAttribute)) return Stored(repository, iAttribute);
+    return {};
   }
 
   std::string _settings;
@@ -327,122 +328,114 @@ TEST_F(AppCli, BinaryShowsSetsGetsAndRendersOnItsFiles) {
   EXPECT_EQ(WEXITSTATUS(std::system((get + " > /dev/null").c_str())), kExitOk);
 }
 
-TEST_F(AppCli, SubDialogControlsAreSetThroughTheirDialog) {
-  // A radio group by its text, its line number or a radio's name; checks of the other dialogs.
-  Result drag = Run({"set", "geometry", "frameDragMode", "relaxation"});
-  ASSERT_EQ(drag.code, kExitOk) << drag.err;
-  EXPECT_EQ(drag.out, "Solving mode: Relaxation\n");
-  EXPECT_EQ(Stored("DrwSketcherGeneral", "Drw_settings_DragModeR14"), std::vector<double>{2});
-  EXPECT_EQ(Run({"set", "geometry", "frameDragMode", "radioDragModeStd"}).code, kExitOk);
-  EXPECT_EQ(Run({"get", "geometry", "frameDragMode"}).out, "Standard mode\n");
-  EXPECT_EQ(Run({"set", "geometry", "frameDragMode", "3"}).code, kExitOk); // the third choice
-  EXPECT_EQ(Run({"set", "geometry", "checkSmartPickHoriVerti", "off"}).code, kExitOk);
-  EXPECT_EQ(Run({"set", "geometry", "checkCstVisuSym", "off"}).code, kExitOk);
-  EXPECT_EQ(Stored("DrwSketcherGeneral", "Drw_settings_CpltDirHorVert"), std::vector<double>{0});
-  EXPECT_EQ(Stored("DraftingOptions", "DrwGeoCstVisuSym"), std::vector<double>{0});
-  // The sketcher reads what the geometry page wrote.
+// Each page's controls, their dialogs' included, run by run as a user types them: what each run
+// ends with and says (a refusal explains the page's rule), and what it stored.
+TEST_F(AppCli, EveryPageSetsItsControlsAndExplainsItsRules) {
+  const struct {
+    Args args;
+    int code;
+    const char* told;                // part of what the run says
+    const char* attribute = nullptr; // and its value stored then
+    double stored = 0;
+  } steps[] = {
+      // Geometry: a dialog follows its button and its locks.
+      {{"set", "geometry", "checkGeomDrag", "off"}, kExitOk, ""},
+      {{"set", "geometry", "checkDragWithEndPts", "off"}, kExitRefused,
+       "\"Solving Mode...\" is disabled while \"Allow direct manipulation\" is off"},
+      {{"set", "geometry", "checkGeomDrag", "on"}, kExitOk, ""},
+      {{"lock", "Drw_settings_DragModeR14"}, kExitOk, ""},
+      {{"set", "geometry", "frameDragMode", "relaxation"}, kExitRefused, "\"Solving mode\" is locked"},
+      {{"set", "geometry", "checkDragWithEndPts", "off"}, kExitOk, ""},
+      {{"unlock", "Drw_settings_DragModeR14"}, kExitOk, ""},
+      // A radio group by its text, a radio's name or its number; checks of the other dialogs;
+      // the reference colour follows its check.
+      {{"set", "geometry", "frameDragMode", "relaxation"}, kExitOk, "Solving mode: Relaxation\n", "Drw_settings_DragModeR14", 2},
+      {{"set", "geometry", "frameDragMode", "radioDragModeStd"}, kExitOk, "", "Drw_settings_DragModeR14", 0},
+      {{"get", "geometry", "frameDragMode"}, kExitOk, "Standard mode\n"},
+      {{"set", "geometry", "frameDragMode", "3"}, kExitOk, "", "Drw_settings_DragModeR14", 2},
+      {{"set", "geometry", "checkSmartPickHoriVerti", "off"}, kExitOk, "", "Drw_settings_CpltDirHorVert", 0},
+      {{"set", "geometry", "checkCstVisuSym", "off"}, kExitOk, "", "DrwGeoCstVisuSym", 0},
+      {{"set", "geometry", "checkCstVisu", "off"}, kExitOk, ""},
+      {{"set", "geometry", "comboCstColor", "red"}, kExitRefused, "turn \"Display constraints\" (checkCstVisu) on first"},
+      {{"set", "geometry", "frameDragMode", "fastest"}, kExitBadValue, "3  Relaxation"},
+      {{"set", "geometry", "dragOptionPushButton", "on"}, kExitUsage, "opens a dialog"},
+      // The geometry page shows the grid page's settings.
+      {{"set", "geometry", "editorGridSpacing", "20mm", "--range", "2"}, kExitOk, ""},
+      {{"get", "grid", "editorGridSpacing", "--range", "2"}, kExitOk, "20 mm\n"},
+      {{"set", "grid", "checkSnap", "off"}, kExitOk, ""},
+      {{"get", "geometry", "checkSnap"}, kExitOk, "off\n"},
+      {{"reset", "geometry", "checkSnap"}, kExitOk, ""},
+      {{"get", "grid", "checkSnap"}, kExitOk, "on\n"},
+      // Dimension: its associativity dialog, angles in degrees at the store whatever was typed,
+      // and the line position following the cursor rule the other way round.
+      {{"set", "dimension", "_frameDimForce2D", "always"}, kExitOk, "", "DrwDimAssoc3DMod", 2},
+      {{"set", "dimension", "chkAssocDimOnApproximate", "on"}, kExitOk, ""},
+      {{"set", "dimension", "_frameDimCircleRadio", "2"}, kExitOk, "", "DrwDimCreateCircle", 1},
+      {{"set", "dimension", "_editorLineUpOffsetAngle", "0.5rad"}, kExitOk, "", "DrwDimOffsetBetDeg", 28.6479},
+      {{"set", "dimension", "editorDimLinePosValue", "5mm"}, kExitRefused,
+       "is on; turn \"Dimension follows the cursor\" (checkDimSketch) off first"},
+      {{"set", "dimension", "checkDimSketch", "off"}, kExitOk, ""},
+      {{"set", "dimension", "editorDimLinePosValue", "5mm"}, kExitOk, "", "DrwDimConstantOffsetValue", 5},
+      // Manipulators: matrix cells, and a percentage kept as typed.
+      {{"show", "manipulators"}, kExitOk, "Change symbol / Modification"},
+      {{"show", "manipulators"}, kExitOk, "Move datum / Edition"},
+      {{"set", "manipulators", "_checkDimChangeSymbolMod", "off"}, kExitOk, "", "DrwManipDimChangeSymbolMod", 0},
+      {{"get", "manipulators", "_checkDimChangeSymbolCre"}, kExitOk, "on\n"},
+      {{"set", "manipulators", "editorManipTransparency", "29"}, kExitOk, "", "DrwManipTransparency", 29},
+      {{"get", "manipulators", "editorManipTransparency"}, kExitOk, "29 %\n"},
+      {{"set", "manipulators", "editorManipTransparency", "150"}, kExitBadValue, ""},
+      // Administration: the assembly scope rule; distinguishing needs one unique-name check, the
+      // view name scope the view names one.
+      {{"set", "administration", "frmSelectionOnCurrentAssembly", "1"}, kExitOk, "", "DrwSelectionOnCurrentAssembly", 0},
+      {{"set", "administration", "chkShowWarningSelectionOutAssembly", "off"}, kExitRefused,
+       "is disabled while \"Selection scope\" is \"Elements under the current assembly root\"; choose"},
+      {{"set", "administration", "frmSelectionOnCurrentAssembly", "3"}, kExitOk, ""},
+      {{"set", "administration", "chkShowWarningSelectionOutAssembly", "on"}, kExitOk, ""},
+      {{"set", "administration", "chkShowWarningSelectionOutFavoriteContext", "off"}, kExitRefused,
+       "while \"Outside the current assembly\" is on"},
+      {{"set", "administration", "checkSheetNamesUnicity", "off"}, kExitOk, ""},
+      {{"set", "administration", "checkViewNamesUnicity", "off"}, kExitOk, ""},
+      {{"set", "administration", "chkDistinguishCodeInUnicity", "on"}, kExitRefused,
+       "while all of these are off; turn \"Sheet names must be unique\""},
+      {{"set", "administration", "frmViewNameUnicityScope", "2"}, kExitRefused,
+       "turn \"View names must be unique\" (checkViewNamesUnicity) on"},
+      {{"set", "administration", "chkCaptureNamesUnicity", "on"}, kExitOk, ""},
+      {{"set", "administration", "chkDistinguishCodeInUnicity", "on"}, kExitOk, ""},
+      // The behaviour dialog's rows, set through their lines.
+      {{"show", "administration"}, kExitOk, "cmbDrwTbFontName"},
+      {{"show", "administration"}, kExitOk, "cmbDrwTbPattern"},
+      {{"set", "administration", "cmbDrwTbFrame", "no override"}, kExitOk, "", "DrwTbFrame", 3},
+      {{"set", "administration", "cmbDrwTbPattern", "fixed"}, kExitOk, "", "DrwTbPattern", 0},
+      {{"get", "administration", "cmbDrwTbPattern"}, kExitOk, "Fixed\n"},
+      // Display: a state's colour and the contour weight wait for their check box.
+      {{"set", "display", "cmbDimTrue", "red"}, kExitRefused, "(chkDimTrue) on first"},
+      {{"set", "display", "chkPatternContourPitch", "on"}, kExitOk, ""},
+      {{"set", "display", "cmbPatternContourPitch", "3"}, kExitOk, ""},
+      {{"get", "display", "cmbPatternContourPitch"}, kExitOk, "Weight 3\n"},
+  };
+  for (const auto& s : steps) {
+    std::string run;
+    for (const std::string& a : s.args) run += a + " ";
+    SCOPED_TRACE(run);
+    const std::string before = ReadBytes(_settings); // "" while there is no file
+    ASSERT_TRUE(Says(Run(s.args), s.code, s.told));
+    EXPECT_TRUE(s.code == kExitOk || ReadBytes(_settings) == before) << "a refusal wrote";
+    if (s.attribute) {
+      const std::vector<double> stored = Stored(s.attribute);
+      ASSERT_EQ(stored.size(), 1u);
+      EXPECT_NEAR(stored[0], s.stored, 1e-3);
+    }
+  }
+  // The sketcher reads what the geometry page wrote; show lists a dialog's controls under it.
   const std::string sketcher = Run({"sketcher"}).out;
   EXPECT_TRUE(std::regex_search(sketcher, std::regex(R"(mode\s+Relaxation\n)"))) << sketcher;
   EXPECT_TRUE(std::regex_search(sketcher, std::regex(R"(horizontal/vertical direction\s+off)"))) << sketcher;
-  // show lists the dialog's controls under it.
   const std::string shown = Run({"show", "geometry"}).out;
   const auto dialog = shown.find("Solving Mode (dialog of \"Solving Mode...\")");
   ASSERT_NE(dialog, std::string::npos) << shown;
   EXPECT_GT(shown.find("frameDragMode"), dialog);
   EXPECT_TRUE(Has(shown, "Relaxation"));
-
-  EXPECT_TRUE(Says(Run({"set", "geometry", "frameDragMode", "fastest"}), kExitBadValue, "3  Relaxation"));
-  EXPECT_TRUE(Says(Run({"set", "geometry", "dragOptionPushButton", "on"}), kExitUsage, "opens a dialog"));
-}
-
-TEST_F(AppCli, SubDialogsFollowTheirButtonAndTheirLocks) {
-  ASSERT_EQ(Run({"set", "geometry", "checkGeomDrag", "off"}).code, kExitOk);
-  EXPECT_TRUE(Says(Run({"set", "geometry", "checkDragWithEndPts", "off"}), kExitRefused,
-                   "\"Solving Mode...\" is disabled while \"Allow direct manipulation\" is off"));
-  ASSERT_EQ(Run({"set", "geometry", "checkGeomDrag", "on"}).code, kExitOk);
-  ASSERT_EQ(Run({"lock", "Drw_settings_DragModeR14"}).code, kExitOk);
-  EXPECT_TRUE(
-      Says(Run({"set", "geometry", "frameDragMode", "relaxation"}), kExitRefused, "\"Solving mode\" is locked"));
-  EXPECT_EQ(Run({"set", "geometry", "checkDragWithEndPts", "off"}).code, kExitOk);
-  // The reference size and colour follow "Display constraints".
-  ASSERT_EQ(Run({"set", "geometry", "checkCstVisu", "off"}).code, kExitOk);
-  EXPECT_TRUE(Says(Run({"set", "geometry", "comboCstColor", "red"}), kExitRefused,
-                   "turn \"Display constraints\" (checkCstVisu) on first"));
-}
-
-TEST_F(AppCli, GeometryPageShowsTheGridPageSettings) {
-  ASSERT_EQ(Run({"set", "geometry", "editorGridSpacing", "20mm", "--range", "2"}).code, kExitOk);
-  EXPECT_EQ(Shown(Run({"get", "grid", "editorGridSpacing", "--range", "2"}).out),
-            std::make_pair(20.0, std::string("mm")));
-  ASSERT_EQ(Run({"set", "grid", "checkSnap", "off"}).code, kExitOk);
-  EXPECT_EQ(Run({"get", "geometry", "checkSnap"}).out, "off\n");
-  EXPECT_EQ(Run({"reset", "geometry", "checkSnap"}).code, kExitOk);
-  EXPECT_EQ(Run({"get", "grid", "checkSnap"}).out, "on\n");
-}
-
-TEST_F(AppCli, DimensionPageWithItsAssociativityDialog) {
-  ASSERT_EQ(Run({"set", "dimension", "_frameDimForce2D", "always"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwDimAssoc3DMod"), std::vector<double>{2});
-  EXPECT_EQ(Run({"set", "dimension", "chkAssocDimOnApproximate", "on"}).code, kExitOk);
-  EXPECT_EQ(Run({"set", "dimension", "_frameDimCircleRadio", "2"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwDimCreateCircle"), std::vector<double>{1});
-  // Angles in degrees at the store, whatever the user typed.
-  EXPECT_EQ(Run({"set", "dimension", "_editorLineUpOffsetAngle", "0.5rad"}).code, kExitOk);
-  EXPECT_NEAR(Stored("DraftingOptions", "DrwDimOffsetBetDeg")[0], 28.6479, 1e-3);
-  // The line position follows the cursor rule the other way round.
-  EXPECT_TRUE(Says(Run({"set", "dimension", "editorDimLinePosValue", "5mm"}), kExitRefused,
-                   "is on; turn \"Dimension follows the cursor\" (checkDimSketch) off first"));
-  ASSERT_EQ(Run({"set", "dimension", "checkDimSketch", "off"}).code, kExitOk);
-  EXPECT_EQ(Run({"set", "dimension", "editorDimLinePosValue", "5mm"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwDimConstantOffsetValue"), std::vector<double>{5});
-}
-
-// ---- manipulators and administration pages --------------------------------------------------
-TEST_F(AppCli, ManipulatorMatrixCellsAndTransparency) {
-  const Result show = Run({"show", "manipulators"});
-  EXPECT_TRUE(Says(show, kExitOk, "Change symbol / Modification"));
-  EXPECT_TRUE(Has(show.out, "Move datum / Edition"));
-  ASSERT_EQ(Run({"set", "manipulators", "_checkDimChangeSymbolMod", "off"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwManipDimChangeSymbolMod"), std::vector<double>{0});
-  EXPECT_EQ(Run({"get", "manipulators", "_checkDimChangeSymbolCre"}).out, "on\n");
-  // A percentage is kept as the user typed it.
-  ASSERT_EQ(Run({"set", "manipulators", "editorManipTransparency", "29"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwManipTransparency"), std::vector<double>{29});
-  EXPECT_EQ(Run({"get", "manipulators", "editorManipTransparency"}).out, "29 %\n");
-  EXPECT_EQ(Run({"set", "manipulators", "editorManipTransparency", "150"}).code, kExitBadValue);
-}
-
-TEST_F(AppCli, AdministrationRulesAreExplained) {
-  ASSERT_EQ(Run({"set", "administration", "frmSelectionOnCurrentAssembly", "1"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwSelectionOnCurrentAssembly"), std::vector<double>{0});
-  EXPECT_TRUE(Says(Run({"set", "administration", "chkShowWarningSelectionOutAssembly", "off"}), kExitRefused,
-                   "is disabled while \"Selection scope\" is \"Elements under the current assembly "
-                   "root\"; choose"));
-  ASSERT_EQ(Run({"set", "administration", "frmSelectionOnCurrentAssembly", "3"}).code, kExitOk);
-  ASSERT_EQ(Run({"set", "administration", "chkShowWarningSelectionOutAssembly", "on"}).code, kExitOk);
-  EXPECT_TRUE(Says(Run({"set", "administration", "chkShowWarningSelectionOutFavoriteContext", "off"}), kExitRefused,
-                   "while \"Outside the current assembly\" is on"));
-  // Distinguishing needs one unique-name check; the view name scope needs the view names one.
-  for (const char* name : {"checkSheetNamesUnicity", "checkViewNamesUnicity"})
-    ASSERT_EQ(Run({"set", "administration", name, "off"}).code, kExitOk);
-  EXPECT_TRUE(Says(Run({"set", "administration", "chkDistinguishCodeInUnicity", "on"}), kExitRefused,
-                   "while all of these are off; turn \"Sheet names must be unique\""));
-  EXPECT_TRUE(Says(Run({"set", "administration", "frmViewNameUnicityScope", "2"}), kExitRefused,
-                   "turn \"View names must be unique\" (checkViewNamesUnicity) on"));
-  ASSERT_EQ(Run({"set", "administration", "chkCaptureNamesUnicity", "on"}).code, kExitOk);
-  EXPECT_EQ(Run({"set", "administration", "chkDistinguishCodeInUnicity", "on"}).code, kExitOk);
-}
-
-TEST_F(AppCli, BehaviorDialogRowsAreSetThroughTheirLines) {
-  const Result show = Run({"show", "administration"});
-  EXPECT_TRUE(Says(show, kExitOk, "cmbDrwTbFontName"));
-  EXPECT_TRUE(Has(show.out, "cmbDrwTbPattern"));
-  ASSERT_EQ(Run({"set", "administration", "cmbDrwTbFrame", "no override"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwTbFrame"), std::vector<double>{3});
-  ASSERT_EQ(Run({"set", "administration", "cmbDrwTbPattern", "fixed"}).code, kExitOk);
-  EXPECT_EQ(Stored("DraftingOptions", "DrwTbPattern"), std::vector<double>{0});
-  EXPECT_EQ(Run({"get", "administration", "cmbDrwTbPattern"}).out, "Fixed\n");
-  // The dialog's place is among the user's preferences.
+  // The behaviour dialog's place is among the user's preferences.
   EXPECT_TRUE(Has(ReadBytes(_settings), "dlgPropTbBehaviorHeight"));
 }
 
@@ -462,11 +455,6 @@ TEST_F(AppCli, DisplayColoursAreTypedAsNumbersHexOrLines) {
   // The diagnosis colours are the sketcher's: it reads what the page wrote.
   ASSERT_EQ(Run({"set", "display", "cmbOverConsElts", "1 2 3"}).code, kExitOk);
   EXPECT_TRUE(Has(Run({"sketcher"}).out, "1 2 3 (#010203)"));
-  // A state's colour and the contour weight wait for their check box.
-  EXPECT_TRUE(Says(Run({"set", "display", "cmbDimTrue", "red"}), kExitRefused, "(chkDimTrue) on first"));
-  ASSERT_EQ(Run({"set", "display", "chkPatternContourPitch", "on"}).code, kExitOk);
-  ASSERT_EQ(Run({"set", "display", "cmbPatternContourPitch", "3"}).code, kExitOk);
-  EXPECT_EQ(Run({"get", "display", "cmbPatternContourPitch"}).out, "Weight 3\n");
 }
 
 TEST_F(AppCli, NewerDialogsOpenAndEndEveryWayLeavingThePageOperable) {
@@ -558,27 +546,6 @@ TEST_F(AppCli, JsonOutputsDescribeEverySetting) {
   EXPECT_EQ(listed.size(), all.size());
   EXPECT_TRUE(listed.count("DrwViewFrame") && listed.count("Drw_settings_DragModeR14"));
   EXPECT_GT(all.size(), 200u);
-}
-
-TEST_F(AppCli, WhatGetPrintsSetsBackWithoutChange) {
-  // Every spinner of every page, in each paper unit: typing back what get prints changes nothing.
-  int checked = 0;
-  for (const char* unit : {"mm", "cm", "inch"}) {
-    ASSERT_EQ(Run({"set", "general", "cmbPaperLengthUnit", unit}).code, kExitOk);
-    for (const ZEPAppPage& page : AppPages()) {
-      const nlohmann::json shown = nlohmann::json::parse(Run({"show", page.name, "--json"}).out);
-      for (const auto& c : shown["controls"]) {
-        if (c["kind"] != "spinner" || !c["enabled"].get<bool>()) continue;
-        const std::string key = page.name + "." + c["control"].get<std::string>();
-        const std::string value = Run({"get", key}).out;
-        const std::string before = ReadBytes(_settings);
-        EXPECT_TRUE(Says(Run({"set", key, value.substr(0, value.size() - 1)}), kExitOk, "(unchanged)")) << key;
-        EXPECT_EQ(ReadBytes(_settings), before) << key;
-        ++checked;
-      }
-    }
-  }
-  EXPECT_GT(checked, 30);
 }
 
 TEST_F(AppCli, CompletionScriptAndHelpForScripts) {

@@ -26,10 +26,6 @@ const char* const kNoReason = "is disabled on this page";
 
 class AppDescription : public SettingsFolderTest {
 protected:
-  CliResult Run(std::vector<std::string> iArgs) {
-    iArgs.insert(iArgs.begin(), {"--settings", _user.string(), "--admin", _admin.string()});
-    return RunInProcess(iArgs);
-  }
   nlohmann::json Json(const std::vector<std::string>& iArgs) {
     const CliResult r = Run(iArgs);
     EXPECT_EQ(r.code, kExitOk) << r.err;

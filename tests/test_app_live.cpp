@@ -56,12 +56,6 @@ protected:
       if (c.at("control") == iControl) return c;
     return nullptr;
   }
-  // The command line's binary on the same files (in this process it would close the
-  // repositories the live dialog keeps open).
-  CliResult RunBinary(const std::string& iArgs) const {
-    const std::string files = " --settings " + ShellQuote(_user.string()) + " --admin " + ShellQuote(_admin.string());
-    return RunShell(ShellQuote(ZEP_APP_BINARY) + files + " " + iArgs, _dir);
-  }
   // What show --json says of a page.
   nlohmann::json Shown(const std::string& iPage) const {
     return nlohmann::json::parse(RunBinary("show " + iPage + " --json").out);
@@ -123,6 +117,8 @@ TEST_F(LiveTest, AChangeAnswersWhatChangedFromWhatThePageShows) {
   // A refused change answers the control's message and changes nothing on screen.
   answer = Change("grid", "editorGridSpacing", "wide", next, {{"grid", 2}});
   EXPECT_FALSE(answer.at("ok"));
+  EXPECT_EQ(answer.at("code"), kExitBadValue);
+  EXPECT_TRUE(Has(answer.at("message").get<std::string>(), "not a number")) << answer;
   EXPECT_EQ(answer.at("stamp"), next);
   EXPECT_TRUE(answer.at("pages").empty()) << answer;
 

@@ -18,11 +18,6 @@ protected:
     fs::create_directory(_dropins);
   }
 
-  CliResult Run(std::vector<std::string> iArgs) {
-    iArgs.insert(iArgs.begin(), {"--settings", _user.string(), "--admin", _admin.string()});
-    return RunInProcess(iArgs);
-  }
-
   // The real binary, as a deployment pipeline runs it.
   CliResult RunBinary(const std::vector<std::string>& iArgs) {
     std::string cmd = "env -u DRAFTING_OPTIONS_SETTINGS -u DRAFTING_OPTIONS_ADMIN -u XDG_CONFIG_HOME HOME=" +

@@ -80,11 +80,6 @@ protected:
     const nlohmann::json& entry = file.at("settings").at(iRepository).at(iAttribute);
     return entry.contains("int") ? entry["int"] : entry.at("double");
   }
-  // The command line's binary on the same files.
-  int RunBinary(const std::string& iArgs) const {
-    const std::string files = " --settings " + ShellQuote(_user.string()) + " --admin " + ShellQuote(_admin.string());
-    return RunShell(ShellQuote(ZEP_APP_BINARY) + files + " " + iArgs, _dir).code;
-  }
 
   std::unique_ptr<ZEPAppServer> _pServer;
 };
@@ -141,14 +136,6 @@ TEST_F(ServeTest, ChangeIsSavedAndTheWholeStateFollows) {
   }
   EXPECT_TRUE(Has(Page(state, "grid")["html"].get<std::string>(), "class=\"check on\" data-name=\"checkAllowDistortions_dialog\""));
 
-  // A value the control does not take: said, nothing written.
-  const std::string saved = ReadBytes(_user);
-  const nlohmann::json bad = Change("grid", "editorGridSpacing", "wide");
-  EXPECT_FALSE(bad["ok"]);
-  EXPECT_EQ(bad["code"], kExitBadValue);
-  EXPECT_TRUE(Has(bad["message"].get<std::string>(), "not a number"));
-  EXPECT_EQ(ReadBytes(_user), saved);
-
   // The scale range combo switches the range shown; a change then goes to that range.
   const nlohmann::json ranged = Change("grid", "cmbGridRange", "2");
   EXPECT_EQ(Page(ranged["state"], "grid")["range"], 2);
@@ -200,14 +187,6 @@ TEST_F(ServeTest, SubDialogControlsAreSetAsOnTheirPage) {
     EXPECT_TRUE(Has(opened["message"].get<std::string>(), "the dialog opened"));
   }
   EXPECT_TRUE(ZEPVidFraWindow::Windows().empty()); // the server is idle between requests
-
-  // The controls of that dialog still exist: described greyed, a change refused with the reason.
-  const nlohmann::json inside = Change("geometry", "checkDragWithEndPts", "off");
-  EXPECT_EQ(inside["code"], kExitRefused);
-  EXPECT_TRUE(Has(inside["message"].get<std::string>(), "turn \"Allow direct manipulation\" (checkGeomDrag) on first"));
-  const nlohmann::json described = Control(inside["state"], "geometry", "checkDragWithEndPts");
-  EXPECT_EQ(described["enabled"], false);
-  EXPECT_EQ(described["whyNot"], inside["message"]);
 }
 
 // The PLM buttons offer what they take: the add button the repository's standards, the remove
@@ -244,11 +223,11 @@ TEST_F(ServeTest, TwoClientsChangingAtOnceLoseNothing) {
 TEST_F(ServeTest, ChangesMadeElsewhereMoveTheStampAndShow) {
   auto stamp = [this] { return nlohmann::json::parse(Send("GET", "/api/stamp", WithToken()).body)["stamp"]; };
   const nlohmann::json first = stamp();
-  ASSERT_EQ(RunBinary("set grid checkSnap off"), 0);
+  ASSERT_EQ(RunBinary("set grid checkSnap off").code, 0);
   const nlohmann::json second = stamp();
   EXPECT_NE(second, first);
   EXPECT_EQ(Control(State(), "grid", "checkSnap")["shown"], "off");
-  ASSERT_EQ(RunBinary("lock grid checkGrid"), 0); // the administrator's new lock
+  ASSERT_EQ(RunBinary("lock grid checkGrid").code, 0); // the administrator's new lock
   EXPECT_NE(stamp(), second);
   EXPECT_TRUE(Control(State(), "grid", "checkGrid")["locked"]);
 }

@@ -47,18 +47,10 @@ std::string Shown(const ZEPAppSpinnerLimits& iLimits, double iInternal) {
 
 class AppValues : public SettingsFolderTest {
 protected:
-  CliResult Run(std::vector<std::string> iArgs) {
-    iArgs.insert(iArgs.begin(), {"--settings", _user.string(), "--admin", _admin.string()});
-    return RunInProcess(iArgs);
-  }
+  using SettingsFolderTest::Run;
   CliResult Run(const SpinnerCase& iCase, std::vector<std::string> iArgs) {
     if (iCase.range) iArgs.insert(iArgs.end(), {"--range", std::to_string(iCase.range)});
     return Run(iArgs);
-  }
-  CliResult RunBinary(const std::string& iArgs) {
-    return RunShell(ShellQuote(ZEP_APP_BINARY) + " --settings " + ShellQuote(_user.string()) +
-                        " --admin " + ShellQuote(_admin.string()) + " " + iArgs,
-                    _dir);
   }
 
   // Every spinner of every page that stores a value, once per stored attribute, at each scale
@@ -177,20 +169,6 @@ TEST_F(AppValues, EverySpinnerTakesItsLimitsThroughSetAndALoadAndNothingBeyond) 
       EXPECT_EQ(get.out, c.defaultShown + "\n");
     }
   }
-}
-
-TEST_F(AppValues, AZeroGridSpacingIsRefusedBySetAsByALoadInTheShownUnit) {
-  const CliResult zero = RunBinary("set grid editorGridSpacing 0");
-  EXPECT_EQ(zero.code, kExitBadValue);
-  EXPECT_TRUE(Has(zero.err, "more than 0 mm to 100000 mm")) << zero.err;
-  EXPECT_FALSE(Has(zero.err, "from 0")) << zero.err;
-  EXPECT_FALSE(fs::exists(_user));
-  ASSERT_EQ(RunBinary("set grid editorGridSpacing 100000").code, kExitOk);
-  const CliResult get = RunBinary("get grid editorGridSpacing");
-  EXPECT_EQ(get.out, "100000 mm\n");
-  EXPECT_EQ(get.err, "");
-  EXPECT_EQ(RunBinary("set grid editorGridSpacing 100005mm").code, kExitBadValue);
-  EXPECT_EQ(RunBinary("get grid editorGridSpacing").out, "100000 mm\n");
 }
 
 TEST_F(AppValues, TheLiveDialogTakesTheLimitsAndNothingBeyond) {

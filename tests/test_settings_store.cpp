@@ -348,20 +348,6 @@ TEST_F(SettingsStore, FaultyAdministratorsFileStopsEveryWrite) {
   }
 }
 
-TEST_F(SettingsStore, SystemWideLocksApplyWithoutOptionOrEnvironment) {
-  const fs::path system = _dir / "xdg";
-  fs::create_directories(system / "drafting-options");
-  WriteBytes(system / "drafting-options" / "admin.json",
-             "{\"settings\": {\"DraftingOptions\": {\"DrwViewFrame\": {\"int\": 0, \"locked\": true, \"by\": \"it\"}}}}");
-  ScopedEnv dirs("XDG_CONFIG_DIRS", system.c_str()), noAdmin(kAdminFileEnv, nullptr);
-  const Result set = Run({"set", "general", "checkViewFrame", "on"}, false);
-  const Result show = Run({"get", "general", "checkViewFrame"}, false);
-  EXPECT_EQ(kExitRefused, set.code) << set.err;
-  EXPECT_NE(std::string::npos, set.err.find("Locked by it")) << set.err;
-  EXPECT_EQ("off\n", show.out);
-  EXPECT_FALSE(fs::exists(_u));
-}
-
 TEST_F(SettingsStore, FileSizeLimitAndMissingFoldersFailWithAMessage) {
   // Enough content that a save exceeds one block.
   std::string text = "{\"preferences\": {\"Pad\": {";

@@ -53,19 +53,11 @@ struct PageKind {
 };
 void PrintTo(const PageKind& iPage, std::ostream* oOut) { *oOut << iPage.name; }
 const PageKind kPages[] = {
-    {"grid", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGridPage>(s, p); }},
-    {"general", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGalPage>(s, p); }},
-    {"primary-view",
-     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingPrimaryViewPage>(s, p); }},
-    {"geometry", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingGeoPage>(s, p); }},
-    {"manipulators",
-     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingManipPage>(s, p); }},
-    {"administration",
-     [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingAdminPage>(s, p); }},
-    {"main", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingMainPage>(s, p); }},
-    {"dimension", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingDimPage>(s, p); }},
-    {"annotation", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingAnnotPage>(s, p); }},
-    {"display", [](HookScript& s, ZEPDialog* p) { return OpenPage<RecordingDisplayPage>(s, p); }},
+    {"grid", &OpenPage<RecordingGridPage>},         {"general", &OpenPage<RecordingGalPage>},
+    {"primary-view", &OpenPage<RecordingPrimaryViewPage>}, {"geometry", &OpenPage<RecordingGeoPage>},
+    {"manipulators", &OpenPage<RecordingManipPage>}, {"administration", &OpenPage<RecordingAdminPage>},
+    {"main", &OpenPage<RecordingMainPage>},         {"dimension", &OpenPage<RecordingDimPage>},
+    {"annotation", &OpenPage<RecordingAnnotPage>},  {"display", &OpenPage<RecordingDisplayPage>},
 };
 
 // Two copies of a page on recording hosts: one operated through its Qt peers, one through the

@@ -332,26 +332,6 @@ TEST_F(AdminPage, BehaviorDialogPlacementIsRestoredAndSaved) {
   EXPECT_EQ(width, 700);
 }
 
-TEST_F(AdminPage, SecondPushShowsTheOpenDialogAndClosingForgetsItsCombos) {
-  _script.allInfoSet = true;
-  _script.values = {{"DrwTbItalic", {3}}};
-  Open();
-  ZEPDlgDialog* dialog = PushBehavior();
-  dialog->SetVisibility(ZEPDlgHide);
-  ASSERT_TRUE(Click("pushPropTbBehavior"));
-  EXPECT_EQ(Children("dlgPropTbBehavior").size(), 1u);
-  EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-  ZEPDlgCombo* italic = Combo("cmbDrwTbItalic");
-  ASSERT_TRUE(ZEPDlgDriver::Select(italic, 1));
-  ASSERT_TRUE(ZEPDlgDriver::Close(dialog));
-  ASSERT_TRUE(ZEPDlgDriver::Select(italic, 2)); // closed, not yet destroyed: not written
-  EXPECT_EQ(Hooks(), std::vector<std::string>{"SetSysDrwTbItalic"});
-  ZEPDlgDriver::Idle();
-  // Reopened, it shows the last value written.
-  PushBehavior();
-  EXPECT_EQ(Combo("cmbDrwTbItalic")->GetSelect(), 1);
-}
-
 TEST_F(AdminPage, AllInfoHooksAnsweringZeroWithTheDialog) {
   _script.allInfoSet = true;
   _script.locked = {"ViewNameUnicityScope", "DrwTbSymbol"};

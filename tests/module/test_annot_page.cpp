@@ -71,27 +71,6 @@ TEST_F(AnnotPage, CalloutSizeOverrunIsAPaperLengthWrittenOnlyByTheUser) {
   EXPECT_EQ(_script.calls[1].values[0], 0.0);
 }
 
-TEST_F(AnnotPage, EveryCheckWritesItsOwnAttribute) {
-  const char* const checks[][2] = {{"TextSnappingOn", "TextAlongRef"},
-                                   {"TextLeadSnappingOn", "LeaderTextNormal"},
-                                   {"GDTSnappingOn", "LeaderGDTNormal"},
-                                   {"chkTableResize", "RecomputeTable"},
-                                   {"chkTableAutoSplit", "PreventTableSplit"},
-                                   {"chkAskForDelSupport", "AskForDelSupport"},
-                                   {"checkTextRigidPosLink", "TextRigidPosLink"},
-                                   {"checkTableRigidPosLink", "TableRigidPosLink"},
-                                   {"checkGDTRigidPosLink", "GDTRigidPosLink"}};
-  for (const auto& c : checks) _script.values[c[1]] = {1};
-  Open();
-  for (const auto& c : checks) {
-    _script.calls.clear();
-    EXPECT_TRUE(Checked(c[0])) << c[0];
-    ASSERT_TRUE(Click(c[0]));
-    ASSERT_EQ(Hooks(), std::vector<std::string>{std::string("SetSys") + c[1]});
-    EXPECT_EQ(_script.calls[0].values[0], 0.0);
-  }
-}
-
 TEST_F(AnnotPage, EachDialogOpensOnceAndEveryEndingFreesBothButtons) {
   _script.texts["LegendContext"] = "SheetLegend";
   const struct {

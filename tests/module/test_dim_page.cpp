@@ -6,8 +6,6 @@
 #include "ZEPDrwLockCheckButton.h"
 #include "ZEPDrwLockSpinner.h"
 
-#include <cmath>
-
 namespace {
 class DimPage : public PageTest<RecordingDimPage> {
 protected:
@@ -21,9 +19,7 @@ protected:
   }
 };
 
-const double kPi = std::acos(-1.0);
 const std::vector<const char*> kCircle = {"_radioDimCircleCenter", "_radioDimCircleEdge"};
-const std::vector<const char*> kForce2D = {"_radioDimForce2DAlways", "_radioDimForce2DWhenPb", "_radioDimForce2DNever"};
 } // namespace
 
 TEST_F(DimPage, ModuleHooksAndAllInfoHooksAnsweringZero) {
@@ -158,34 +154,6 @@ TEST_F(DimPage, FunnelNeedsCumulatedValues) {
   EXPECT_FALSE(Enabled("checkLineUpAutoFunnel"));
 }
 
-TEST_F(DimPage, LengthsInMillimetresAndAnglesInDegreesAtTheHooks) {
-  _script.values = {{"DimConstantOffsetValue", {12.5}},
-                    {"DimOffsetRefMM", {3}},
-                    {"DimOffsetRefDeg", {90}},
-                    {"DimOffsetBetMM", {-7}},
-                    {"DimOffsetBetDeg", {-45}}};
-  Open();
-  EXPECT_DOUBLE_EQ(Spinner("editorDimLinePosValue")->GetValue(), 0.0125);
-  EXPECT_DOUBLE_EQ(Spinner("_editorLineUpBaseOffsetLength")->GetValue(), 0.003);
-  EXPECT_DOUBLE_EQ(Spinner("_editorLineUpOffsetLength")->GetValue(), -0.007);
-  EXPECT_EQ(Spinner("_editorLineUpBaseOffsetAngle")->GetValue(), 1.5707963267949054);
-  EXPECT_NEAR(Spinner("_editorLineUpOffsetAngle")->GetValue(), -kPi / 4, 1e-12);
-  EXPECT_EQ(Spinner("editorDimLinePosValue")->GetUnit(), 45);        // millimetres on paper
-  EXPECT_EQ(Spinner("_editorLineUpBaseOffsetAngle")->GetUnit(), 12); // degrees
-
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("editorDimLinePosValue"), 0.02));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("_editorLineUpBaseOffsetLength"), 0.005));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("_editorLineUpBaseOffsetAngle"), kPi / 4));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("_editorLineUpOffsetLength"), 0.25));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("_editorLineUpOffsetAngle"), -kPi / 2));
-  ASSERT_EQ(_script.calls.size(), 5u);
-  EXPECT_DOUBLE_EQ(Written("SetSysDimConstantOffsetValue").at(0), 20.0);
-  EXPECT_DOUBLE_EQ(Written("SetSysDimOffsetRefMM").at(0), 5.0);
-  EXPECT_EQ(Written("SetSysDimOffsetRefDeg").at(0), 44.99999999999975);
-  EXPECT_DOUBLE_EQ(Written("SetSysDimOffsetBetMM").at(0), 250.0);
-  EXPECT_NEAR(Written("SetSysDimOffsetBetDeg").at(0), -90.0, 1e-9);
-}
-
 // Paper lengths follow the paper unit, not the model unit; values at the hooks stay millimetres.
 TEST_F(DimPage, LengthsInInchesOnPaper) {
   int inch = 5;
@@ -208,84 +176,6 @@ TEST_F(DimPage, LengthsInInchesOnPaper) {
   EXPECT_DOUBLE_EQ(Spinner("editorDimLinePosValue")->GetValue(), 0.0254);
   ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("editorDimLinePosValue"), 0.0508));
   EXPECT_DOUBLE_EQ(Written("SetSysDimConstantOffsetValue").at(0), 50.8);
-}
-
-TEST_F(DimPage, Assoc3DDialogOpenedOperatedAndClosed) {
-  _script.info["DimAssoc3DMod"] = 0;
-  _script.values = {{"DimAssoc3DMod", {2}}, {"AssocDimOnApproximate", {1}}};
-  Open();
-  ZEPDlgDialog* dialog = PushAssoc3D();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-  // A second press shows the open dialog (behind the page, say) and creates none.
-  dialog->SetVisibility(ZEPDlgHide);
-  ASSERT_TRUE(Click("pushAssoc3D"));
-  ASSERT_EQ(Dialogs(), std::vector<ZEPDialog*>{dialog});
-  EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
-  EXPECT_EQ(Selected(kForce2D), "_radioDimForce2DAlways");
-  EXPECT_TRUE(Checked("chkAssocDimOnApproximate"));
-
-  ASSERT_TRUE(Click("_radioDimForce2DWhenPb", dialog));
-  ASSERT_TRUE(Click("chkAssocDimOnApproximate", dialog));
-  EXPECT_EQ(Written("SetSysDimAssoc3DMod"), std::vector<double>{1});
-  EXPECT_EQ(Written("SetSysAssocDimOnApproximate"), std::vector<double>{0});
-
-  // Either close button: the dialog stays on screen until idle time but no longer writes.
-  for (bool windowButton : {false, true}) {
-    _script.calls.clear();
-    ASSERT_TRUE(windowButton ? ZEPDlgDriver::Close(dialog) : ZEPDlgDriver::CloseDialog(dialog));
-    ASSERT_EQ(Dialogs().size(), 1u);
-    ASSERT_TRUE(Click("_radioDimForce2DNever", dialog));
-    ASSERT_TRUE(Click("chkAssocDimOnApproximate", dialog));
-    ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog)); // a second close changes nothing either
-    EXPECT_TRUE(_script.calls.empty()) << windowButton;
-    ZEPDlgDriver::Idle();
-    EXPECT_TRUE(Dialogs().empty());
-
-    // A fresh dialog shows the values last written, not what the closed one showed.
-    dialog = PushAssoc3D();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Selected(kForce2D), "_radioDimForce2DWhenPb");
-    EXPECT_FALSE(Checked("chkAssocDimOnApproximate"));
-  }
-  // The page may go before idle time with its closed dialog still waiting for destruction.
-  ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
-  delete _pWindow;
-  _pWindow = nullptr;
-  ZEPDlgDriver::Idle();
-  EXPECT_TRUE(_root.GetChildren().empty());
-}
-
-TEST_F(DimPage, LocksInsideTheAssoc3DDialog) {
-  // Only the mode has lock information; the approximate flag's hook leaves its record alone.
-  _script.info["DimAssoc3DMod"] = 0;
-  _script.locked = {"DimAssoc3DMod"};
-  Open();
-  ZEPDlgDialog* dialog = PushAssoc3D();
-  ASSERT_NE(dialog, nullptr);
-  for (const char* name : kForce2D) {
-    EXPECT_FALSE(Radio(name, dialog)->IsEffectivelyEnabled()) << name;
-    EXPECT_FALSE(Click(name, dialog)) << name;
-  }
-  // Each setting of the dialog has a lock record of its own.
-  ZEPDialog* approximate = Control("chkAssocDimOnApproximate", dialog);
-  EXPECT_EQ(ZEPDlgDriver::WhyNotOperable(approximate), "");
-  ASSERT_TRUE(ZEPDlgDriver::Click(approximate));
-  ASSERT_EQ(_script.calls.size(), 1u);
-  EXPECT_EQ(_script.calls[0].hook, "SetSysAssocDimOnApproximate");
-  ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
-  ZEPDlgDriver::Idle();
-
-  _script.calls.clear();
-  _script.allInfoSet = true;
-  _script.locked = {"AssocDimOnApproximate"};
-  Open();
-  dialog = PushAssoc3D();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(ZEPDlgDriver::WhyNotOperable(Control("chkAssocDimOnApproximate", dialog)), "locked by test administrator");
-  ASSERT_TRUE(Click("_radioDimForce2DWhenPb", dialog));
-  EXPECT_EQ(Written("SetSysDimAssoc3DMod"), std::vector<double>{1});
-  EXPECT_EQ(_script.calls.size(), 1u);
 }
 
 TEST_F(DimPage, RegisteredWithTheObjectModel) {

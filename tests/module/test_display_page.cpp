@@ -249,30 +249,17 @@ TEST_F(DisplayPage, AWeightComboWithoutInnerComboIsReported) {
   ZEPCheckLog::Clear();
 }
 
-TEST_F(DisplayPage, DialogsOpenOnceAndLocksHoldInside) {
+// Disabling a dialog's button leaves the open dialog open; closing one dialog leaves the other.
+// (Each dialog opening once, and locks inside it, are tests of every page.)
+TEST_F(DisplayPage, DialogsOutliveTheirButtonAndEachOther) {
   _script.allInfoSet = true;
-  _script.locked = {"DimFake", "IsoConsElts", "PatternContourPitch"};
-  _script.values = {{"DimAnalysisDisplay", {1}}, {"VisuDiagnostic", {1}}, {"DimFake", {1}}};
+  _script.values = {{"DimAnalysisDisplay", {1}}, {"VisuDiagnostic", {1}}};
   Open();
   ZEPDlgDialog* analysis = AnalysisDialog();
-  analysis->SetVisibility(ZEPDlgHide);
-  EXPECT_EQ(AnalysisDialog(), analysis) << "a second press shows the open dialog";
-  EXPECT_EQ(analysis->GetVisibility(), ZEPDlgShow);
-  int dialogs = 0;
-  for (ZEPDialog* child : _pPage->GetChildren()) dialogs += ZEPSysDynamicCast<ZEPDlgDialog>(child) ? 1 : 0;
-  EXPECT_EQ(dialogs, 1);
-  // A locked state stays off-limits though ticked; its colour, not locked, follows the state.
-  EXPECT_FALSE(Click("chkDimFake", analysis));
-  EXPECT_TRUE(Enabled("cmbDimFake", analysis));
-  EXPECT_FALSE(Click("chkPatternContourPitch", analysis));
   ZEPDlgDialog* diag = DiagDialog();
-  EXPECT_FALSE(ZEPDlgDriver::SelectColor(Control("cmbIsoConsElts", diag), 1, 1, 1));
-  EXPECT_TRUE(ZEPDlgDriver::SelectColor(Control("cmbNotChanElts", diag), 1, 1, 1));
-  // Disabling the button leaves the open dialog open.
   ASSERT_TRUE(Click("checkDesignMode"));
+  EXPECT_FALSE(Enabled("diagElementsColorsPushButton"));
   EXPECT_TRUE(analysis->IsEffectivelyEnabled());
-  EXPECT_EQ(Hooks(), (std::vector<std::string>{"SetSysNotChanElts", "SetSysDimAnalysisDisplay"}));
-  // Closing one dialog leaves the other.
   ASSERT_TRUE(ZEPDlgDriver::Close(diag));
   ZEPDlgDriver::Idle();
   EXPECT_EQ(Find("dlgVisuDiagColor"), nullptr);

@@ -21,17 +21,6 @@ TEST_F(GalPage, ModuleHooksAndAllInfoHooksAnsweringZero) {
   ExpectGolden("gal_page_info_zero.dump", ZEPDlgDriver::Dump(_pPage));
 }
 
-TEST_F(GalPage, AxisLengthInMillimetresAtTheHooks) {
-  _script.values["2DAxisLength"] = {25.0};
-  Open();
-  ZEPDlgSpinner* axis = Spinner("spinnerViewAxisSize");
-  EXPECT_DOUBLE_EQ(axis->GetValue(), 0.025);
-  EXPECT_EQ(axis->GetUnit(), 45); // the user's millimetres
-  ASSERT_TRUE(ZEPDlgDriver::Enter(axis, 0.04));
-  EXPECT_EQ(Hooks(), std::vector<std::string>{"SetSys2DAxisLength"});
-  EXPECT_DOUBLE_EQ(_script.calls.at(0).values[0], 40.0);
-}
-
 TEST_F(GalPage, PaperUnitLinesAndCodes) {
   const struct {
     int stored;

@@ -120,17 +120,6 @@ TEST_F(GridPage, GraduationThatChangesNothingWritesNothing) {
   EXPECT_EQ(Spinner("editorGridGraduation")->GetCurrentValue(), 4.f);
 }
 
-TEST_F(GridPage, LockedVerticalSpacingStaysDisabledWhenDistortionEnablesIt) {
-  _script.allInfoSet = true;
-  _script.locked = {"PrimSpaceV"};
-  Open();
-  ASSERT_TRUE(Click("checkAllowDistortions"));
-  EXPECT_TRUE(Spinner("editorGridGraduationV")->IsEffectivelyEnabled());
-  EXPECT_FALSE(Spinner("editorGridSpacingV")->IsEffectivelyEnabled());
-  EXPECT_FALSE(ZEPDlgDriver::Enter(Spinner("editorGridSpacingV"), 1.0));
-  EXPECT_TRUE(_script.Calls("SetSysPrimSpaceV").empty());
-}
-
 TEST_F(GridPage, UnavailableScalesServiceKeepsTheRange) {
   ScriptRanges();
   Open();

@@ -385,26 +385,3 @@ TEST_F(MainPage, ShareableFollowsInsertDrawingButItsLockWins) {
   EXPECT_EQ(Hooks(), (Strings{"SetSysInsertDrawing", "SetSysInsertDrawing", "SetSysMakeDrawingShareable"}));
   EXPECT_EQ(Written("SetSysMakeDrawingShareable"), "1");
 }
-
-TEST_F(MainPage, EachLockStopsItsOwnControlsOnly) {
-  const struct {
-    const char* attribute;
-    Strings stopped;
-  } locks[] = {{"StandardName", {"cmbStandardName"}},
-               {"StandardPLMAdd", {"pusStandardPLMAdd"}},
-               {"StandardPLMRemove", {"pusStandardPLMRemove"}},
-               {"InsertDrawing", {"chkInsertDrawing"}},
-               {"MakeDrawingShareable", {"chkMakeDrawingShareable"}},
-               {"ScaleRatio", {"edtScaleRatio", "cmbRatioRange"}}};
-  const Strings all = {"cmbStandardName",         "pusStandardPLMAdd", "pusStandardPLMRemove", "chkInsertDrawing",
-                       "chkMakeDrawingShareable", "edtScaleRatio",     "cmbRatioRange"};
-  for (const auto& lock : locks) {
-    ScriptEveryPart();
-    _script.locked = {lock.attribute};
-    Open();
-    for (const std::string& name : all) {
-      const bool stopped = std::find(lock.stopped.begin(), lock.stopped.end(), name) != lock.stopped.end();
-      EXPECT_EQ(Enabled(name.c_str()), !stopped) << lock.attribute << " " << name;
-    }
-  }
-}

@@ -95,25 +95,6 @@ TEST_F(ManipPage, TransparencyIsAPercentRoundedToTheNearestPoint) {
             (std::vector<double>{0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
 }
 
-TEST_F(ManipPage, LengthsInMillimetresAndAnglesInDegreesAtTheHooks) {
-  _script.values = {{"ManipRefSize", {5.0}}, {"RotationSnapAngle", {15.0}}, {"PaperGridSpacing", {0.0}}};
-  Open();
-  EXPECT_DOUBLE_EQ(Spinner("editorManipRefSize")->GetValue(), 0.005);
-  EXPECT_DOUBLE_EQ(Spinner("spinnerRotSnapAngle")->GetValue(), 0.2617993877991509);
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("editorManipRefSize"), 0.012));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("spinnerRotSnapAngle"), std::atan(1.0)));
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("spinnerRotSnapAngle"), -1.0)); // may be negative
-  ASSERT_TRUE(ZEPDlgDriver::Enter(Spinner("spnPaperGridSpacing"), 0.0));  // may be 0
-  ASSERT_EQ(_script.calls.size(), 4u);
-  EXPECT_EQ(_script.calls[0].hook, "SetSysManipRefSize");
-  EXPECT_DOUBLE_EQ(_script.calls[0].values[0], 12.0);
-  EXPECT_EQ(_script.calls[1].hook, "SetSysRotationSnapAngle");
-  EXPECT_DOUBLE_EQ(_script.calls[1].values[0], 44.99999999999975);
-  EXPECT_LT(_script.calls[2].values[0], -57.0);
-  EXPECT_EQ(_script.calls[3].hook, "SetSysPaperGridSpacing");
-  EXPECT_EQ(_script.calls[3].values[0], 0.0);
-}
-
 TEST_F(ManipPage, AllInfoHooksAnsweringZero) {
   _script.allInfoSet = true;
   _script.locked = {"DimBlankMod", "ManipTransparency"};

@@ -5,6 +5,8 @@
 #include "RecordingPages.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -116,8 +118,16 @@ TEST_P(EveryPage, ModuleHooksAcceptEveryChangeWithoutFailing) {
   ZEPDlgFrame* page = GetParam().open(script, &_root);
   const std::vector<ZEPDialog*> all = CollectWithDialogs(page);
   int operated = 0;
-  for (ZEPDialog* w : all)
-    operated += Operate(w) ? 1 : 0;
+  for (ZEPDialog* w : all) {
+    const size_t before = script.calls.size();
+    if (!Operate(w)) continue;
+    ++operated;
+    // A check writes the state it shows now, to the one setting it stands for.
+    if (auto* check = ZEPSysDynamicCast<ZEPDlgCheckButton>(w); check && script.calls.size() == before + 1) {
+      EXPECT_EQ(script.calls.back().values.at(0), check->GetState() == ZEPDlgChecked ? 1 : 0)
+          << w->GetOwnName() << " " << script.calls.back().hook;
+    }
+  }
   EXPECT_GE(operated, 1);
   EXPECT_EQ(script.calls.size(),
             static_cast<size_t>(operated - GetParam().silent + GetParam().extraWrites))
@@ -197,6 +207,70 @@ TEST_P(PageWithDialogs, ASubDialogTheHostDestroyedIsOpenedAfresh) {
   EXPECT_GT(written, 0);
 }
 
+// Each dialog opens once: a second press shows the open one again. Closed either way it stays
+// until idle time but writes no more (a second close changes nothing), and opened afresh it
+// shows what its controls last wrote, not what the closed one showed. The page may go before
+// idle time with a closed dialog still waiting for destruction.
+TEST_P(PageWithDialogs, EachDialogOpensOnceAndClosedWritesNoMore) {
+  HookScript script = EveryControl(GetParam().attributes);
+  script.storeWrites = true;
+  auto* window = new ZEPDlgWindow(&_root, "window", 0);
+  ZEPDlgFrame* page = GetParam().open(script, window);
+  const size_t children = page->GetChildren().size();
+  std::vector<ZEPDialog*> buttons, inside;
+  Collect(page, buttons);
+  auto press = [&](ZEPDialog* iButton) -> ZEPDlgDialog* {
+    if (!ZEPSysDynamicCast<ZEPDlgPushButton>(iButton) || !ZEPDlgDriver::Click(iButton) ||
+        page->GetChildren().size() != children + 1)
+      return nullptr;
+    return ZEPSysDynamicCast<ZEPDlgDialog>(page->GetChildren().back());
+  };
+  ZEPDialog* opener = nullptr;
+  for (ZEPDialog* button : buttons)
+    for (bool windowClose : {false, true}) {
+      ZEPDlgDialog* dialog = press(button);
+      if (!dialog) break;
+      opener = button;
+      SCOPED_TRACE(button->GetOwnName());
+      dialog->SetVisibility(ZEPDlgHide);
+      EXPECT_TRUE(ZEPDlgDriver::Click(button));
+      EXPECT_EQ(page->GetChildren().size(), children + 1);
+      EXPECT_EQ(dialog->GetVisibility(), ZEPDlgShow);
+      inside.clear();
+      Collect(dialog, inside);
+      script.calls.clear();
+      for (ZEPDialog* w : inside) Operate(w);
+      EXPECT_FALSE(script.calls.empty());
+      // What each control shows (a custom colour's line stays in a list until it is built again).
+      auto shown = [](ZEPDialog* iDialog) {
+        std::string dump = ZEPDlgDriver::Dump(iDialog);
+        for (size_t at; (at = dump.find(" lines=[")) != std::string::npos;) dump.erase(at, dump.find(']', at) + 1 - at);
+        return dump;
+      };
+      const std::string written = shown(dialog);
+      script.calls.clear();
+      ASSERT_TRUE(windowClose ? ZEPDlgDriver::Close(dialog) : ZEPDlgDriver::CloseDialog(dialog));
+      int operated = 0;
+      for (ZEPDialog* w : inside) operated += Operate(w);
+      EXPECT_GT(operated, 0);
+      EXPECT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
+      EXPECT_TRUE(script.calls.empty()) << script.calls.front().hook;
+      ZEPDlgDriver::Idle();
+      EXPECT_EQ(page->GetChildren().size(), children);
+      dialog = press(button);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(shown(dialog), written);
+      ASSERT_TRUE(ZEPDlgDriver::CloseDialog(dialog));
+      ZEPDlgDriver::Idle();
+    }
+  ASSERT_NE(opener, nullptr);
+  ASSERT_NE(press(opener), nullptr);
+  ASSERT_TRUE(ZEPDlgDriver::CloseDialog(page->GetChildren().back()));
+  delete window; // its closed dialog not yet destroyed
+  ZEPDlgDriver::Idle();
+  EXPECT_TRUE(_root.GetChildren().empty());
+}
+
 namespace {
 // What the user writes through each padlock's controls: for each padlock of a freshly opened page
 // (by its place among the page's padlocks), the attribute its controls write first when operated.
@@ -237,6 +311,14 @@ std::vector<std::string> AttributeOfEachPadlock(const PageCase& iPage) {
 TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
   const std::vector<std::string> owner = AttributeOfEachPadlock(GetParam());
   ASSERT_GT(owner.size(), 3u);
+  std::vector<bool> enabled; // each widget with nothing locked
+  {
+    HookScript script = EveryControl(GetParam().attributes);
+    auto* window = new ZEPDlgWindow(nullptr, "window", 0);
+    for (ZEPDialog* w : CollectWithDialogs(GetParam().open(script, window))) enabled.push_back(w->IsEffectivelyEnabled());
+    delete window;
+    ZEPDlgDriver::Idle();
+  }
   int lockedSomewhere = 0;
   for (const std::string& attribute : GetParam().attributes) {
     SCOPED_TRACE(attribute + " locked");
@@ -257,9 +339,15 @@ TEST_P(EveryPage, EachSettingLockedAloneLocksExactlyItsOwnControls) {
       if (!lock->IsLocked()) continue;
       ++lockedSomewhere;
       for (ZEPDialog* sibling : lock->GetParentDialog()->GetChildren())
-        if (sibling != lock) lockedControls.push_back(sibling);
+        if (sibling != lock) Collect(sibling, lockedControls);
     }
     EXPECT_EQ(index, owner.size());
+    // The lock disables nothing else, in the page or its dialogs: the rest is as with no lock.
+    ASSERT_EQ(all.size(), enabled.size());
+    for (size_t i = 0; i < all.size(); ++i)
+      EXPECT_TRUE(std::count(lockedControls.begin(), lockedControls.end(), all[i]) ||
+                  all[i]->IsEffectivelyEnabled() == enabled[i])
+          << all[i]->GetOwnName();
     // Whatever the user does with the other controls (each page rule enabling its dependants
     // runs), the locked ones stay disabled and refuse the user: their lock-aware control holds.
     for (ZEPDialog* w : all)
@@ -412,3 +500,79 @@ INSTANTIATE_TEST_SUITE_P(Groups, EveryRadioGroup, ::testing::ValuesIn(RadioGroup
                          [](const ::testing::TestParamInfo<RadioGroup>& i) {
                            return std::string(i.param.attribute);
                          });
+
+namespace {
+// A spinner of a page: the value it shows of a stored one, in metres or radians and the unit it
+// shows them in, and what it writes at the hook (millimetres, degrees) of each value entered.
+struct SpinnerCase {
+  const char* page;
+  const char* control;
+  const char* attribute;
+  double stored, shown;
+  int unit;
+  std::vector<std::pair<double, double>> entered; // entered, written
+  std::map<std::string, std::vector<double>> also = {}; // what keeps the spinner enabled
+  bool inches = false;                                  // the paper unit
+  double tolerance = 0;                                 // 0: the very double
+  double max = 0, step = 0;                             // 0: not looked at
+};
+void PrintTo(const SpinnerCase& iCase, std::ostream* oStream) { *oStream << iCase.control; }
+const double kPi = std::acos(-1.0);
+
+using EverySpinner = WithOptionsOpen<SpinnerCase>;
+} // namespace
+
+TEST_P(EverySpinner, ShowsMetresOrRadiansAndWritesMillimetresOrDegrees) {
+  const SpinnerCase& c = GetParam();
+  const std::vector<PageCase> pages = Pages();
+  const auto page = std::find_if(pages.begin(), pages.end(), [&](const PageCase& p) { return p.name == std::string(c.page); });
+  ASSERT_NE(page, pages.end());
+  const int inch = 5;
+  ASSERT_TRUE(!c.inches || ZEPSysSettingRepository::GetRepository("DraftingOptions")->WriteAttr("DrwPaperLengthUnit", &inch, 1));
+  HookScript script;
+  script.allInfoSet = true;
+  script.values = c.also;
+  script.values[c.attribute] = {c.stored};
+  auto* window = new ZEPDlgWindow(&_root, "window", 0);
+  auto* spinner = ZEPSysDynamicCast<ZEPDlgSpinner>(ZEPDlgDriver::FindControl(page->open(script, window), c.control));
+  ASSERT_NE(spinner, nullptr);
+  auto expectNear = [&](double iActual, double iExpected, const char* iWhat) {
+    EXPECT_NEAR(iActual, iExpected, c.tolerance ? c.tolerance : 4 * std::abs(iExpected) * DBL_EPSILON) << iWhat;
+  };
+  expectNear(spinner->GetValue(), c.shown, "shown");
+  EXPECT_EQ(spinner->GetUnit(), c.unit);
+  double mn = 0, mx = 0, step = 0;
+  spinner->GetMinMaxStep(mn, mx, step);
+  EXPECT_TRUE(!c.max || mx == c.max) << mx; // paper limits ignore the scale range
+  EXPECT_TRUE(!c.step || std::abs(step - c.step) < 1e-15) << step;
+  for (const auto& [entered, written] : c.entered) ASSERT_TRUE(ZEPDlgDriver::Enter(spinner, entered)) << entered;
+  ASSERT_EQ(script.calls.size(), c.entered.size());
+  for (size_t i = 0; i < c.entered.size(); ++i) {
+    EXPECT_EQ(script.calls[i].hook, std::string("SetSys") + c.attribute);
+    expectNear(script.calls[i].values.at(0), c.entered[i].second, "written");
+  }
+  delete window;
+  ZEPDlgDriver::Idle();
+}
+
+// Millimetres (45) or inches (48) on paper, degrees (12).
+INSTANTIATE_TEST_SUITE_P(
+    Spinners, EverySpinner,
+    ::testing::ValuesIn(std::vector<SpinnerCase>{
+        {"General", "spinnerViewAxisSize", "2DAxisLength", 25, 0.025, 45, {{0.04, 40}}},
+        // A tenth of the step in inches.
+        {"PrimaryView", "spnDefaultOffsetBetViews", "DefaultOffsetBetViews", 20, 0.02, 48, {{0.035, 35}}, {}, true, 0, 10, 0.001},
+        // Clamped at the lower limit.
+        {"Geometry", "editorCstRefSize", "RefSizeCst", 2.5, 0.0025, 48, {{0.004, 4}, {-1, 0}}, {{"DisplayCst", {1}}}, true},
+        {"Dimension", "editorDimLinePosValue", "DimConstantOffsetValue", 12.5, 0.0125, 45, {{0.02, 20}}, {{"DimFollowMouse", {0}}}},
+        {"Dimension", "_editorLineUpBaseOffsetLength", "DimOffsetRefMM", 3, 0.003, 45, {{0.005, 5}}},
+        {"Dimension", "_editorLineUpOffsetLength", "DimOffsetBetMM", -7, -0.007, 45, {{0.25, 250}}},
+        {"Dimension", "_editorLineUpBaseOffsetAngle", "DimOffsetRefDeg", 90, 1.5707963267949054, 12, {{kPi / 4, 44.99999999999975}}},
+        {"Dimension", "_editorLineUpOffsetAngle", "DimOffsetBetDeg", -45, -kPi / 4, 12, {{-kPi / 2, -90}}, {}, false, 1e-9},
+        {"Manipulators", "editorManipRefSize", "ManipRefSize", 5, 0.005, 45, {{0.012, 12}}},
+        // Angles may be negative, the paper grid spacing 0.
+        {"Manipulators", "spinnerRotSnapAngle", "RotationSnapAngle", 15, 0.2617993877991509, 12,
+         {{std::atan(1.0), 44.99999999999975}, {-1.0, -57.295779513082003}}},
+        {"Manipulators", "spnPaperGridSpacing", "PaperGridSpacing", 0, 0, 45, {{0, 0}}},
+    }),
+    [](const ::testing::TestParamInfo<SpinnerCase>& i) { return std::string(i.param.control); });

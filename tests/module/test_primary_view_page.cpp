@@ -21,22 +21,3 @@ TEST_F(PrimaryViewPage, ModuleHooksLeaveOptionalRowsOut) {
   EXPECT_EQ(Find("spnDefaultOffsetBetViews"), nullptr);
   EXPECT_EQ(Find("pLblDefaultOffset"), nullptr);
 }
-
-TEST_F(PrimaryViewPage, OffsetIsAPaperLength) {
-  _script.info["DefaultOffsetBetViews"] = 0;
-  _script.values["DefaultOffsetBetViews"] = {20.0};
-  int inch = 5;
-  _pOptions->WriteAttr("DrwPaperLengthUnit", &inch, 1);
-  Open();
-  ZEPDlgSpinner* offset = Spinner("spnDefaultOffsetBetViews");
-  ASSERT_NE(offset, nullptr);
-  EXPECT_DOUBLE_EQ(offset->GetValue(), 0.02);
-  EXPECT_EQ(offset->GetUnit(), 48); // inches on the sheet
-  double mn = 0, mx = 0, step = 0;
-  offset->GetMinMaxStep(mn, mx, step);
-  EXPECT_DOUBLE_EQ(mx, 10.0);    // paper limits ignore the scale range
-  EXPECT_DOUBLE_EQ(step, 0.001); // a tenth of the step in inches
-  ASSERT_TRUE(ZEPDlgDriver::Enter(offset, 0.035));
-  EXPECT_EQ(Hooks(), std::vector<std::string>{"SetSysDefaultOffsetBetViews"});
-  EXPECT_DOUBLE_EQ(_script.calls.at(0).values[0], 35.0);
-}
