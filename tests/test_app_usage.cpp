@@ -76,6 +76,9 @@ TEST_F(SettingsFolderTest, ScaleRangesByNumberOrName) {
   const CliResult unranged = run({"show", "general", "--range", "2"});
   EXPECT_EQ(unranged.code, 2);
   EXPECT_EQ(unranged.err, "error: --range applies to the pages with a scale range only (main, grid, geometry)\n");
+  const CliResult rendered = run({"render", "--html", "-", "general", "--range", "2"});
+  EXPECT_EQ(rendered.code, 2);
+  EXPECT_EQ(rendered.err, unranged.err); // every command names the same pages
   // The help names every page with scale ranges, and the ranges.
   const CliResult help = run({"set", "--help"});
   EXPECT_NE(help.out.find("the pages main, grid, geometry have scale ranges"), std::string::npos) << help.out;

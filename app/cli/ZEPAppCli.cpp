@@ -677,7 +677,7 @@ int Render(const Request& iRequest, std::ostream& out, std::ostream& err) {
     rendered.push_back(RenderedPage(*page, session.Open(*page), controls));
   }
   if (iRequest.range && !ranged) {
-    err << "error: --range applies to the pages with a scale range only (grid, main)\n";
+    err << "error: " << RangeOnlyOnRangedPages() << "\n";
     return kExitUsage;
   }
   ZEPAppRenderContext context{session.Paths().user, session.Paths().admin,

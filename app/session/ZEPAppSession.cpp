@@ -186,6 +186,12 @@ const ZEPAppPage* ZEPAppSession::Page(const std::string& iName, std::string& oEr
   return nullptr;
 }
 
+std::string RangeOnlyOnRangedPages() {
+  std::string pages;
+  for (const std::string& name : RangedPages()) pages += (pages.empty() ? "" : ", ") + name;
+  return "--range applies to the pages with a scale range only (" + pages + ")";
+}
+
 ZEPDlgFrame* ZEPAppSession::Open(const ZEPAppPage& iPage, bool iAfresh) {
   auto it = _opened.find(iPage.name);
   if (it != _opened.end() && !iAfresh) return it->second;
@@ -198,9 +204,7 @@ int ZEPAppSession::Controls(const ZEPAppPage& iPage, int iRange, std::vector<ZEP
   oControls = PageControls(Open(iPage), iPage.dialogButtons);
   if (iRange == 0 || ShownRange(oControls) == iRange) return kExitOk;
   if (ShownRange(oControls) == 0) {
-    std::string pages;
-    for (const std::string& name : RangedPages()) pages += (pages.empty() ? "" : ", ") + name;
-    oError = "--range applies to the pages with a scale range only (" + pages + ")";
+    oError = RangeOnlyOnRangedPages();
     return kExitUsage;
   }
   const ZEPAppOutcome outcome = SelectRange(oControls, iRange);

@@ -160,5 +160,7 @@ std::string ScaleName(int iRange);
 bool ParseRange(const std::string& iText, int& oRange, std::string& oError);
 // The pages that show a setting kept per scale range (their own or an embedded page's), by name.
 std::vector<std::string> RangedPages();
+// What a range given for a page without one is refused with: the pages that take it.
+std::string RangeOnlyOnRangedPages();
 
 } // namespace zepapp
