@@ -268,8 +268,10 @@ private:
   friend class ZEPDlgLock;
   void LoadCatalogTexts();
   // The catalogs of GetResourceFilename's chain, for the class this widget is now (during its
-  // construction, the part constructed so far).
-  const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain() const;
+  // construction, the part constructed so far); iGeneration: the catalogs' generation now.
+  const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain(unsigned iGeneration) const;
+  const std::vector<const ZEPMsgCatalog::Loaded*>& LookUpCatalogChain(const std::type_info& iType,
+                                                                       unsigned iGeneration) const;
 
   // What CatalogChain found last, and for which class and catalogs.
   mutable const std::type_info* _chainType = nullptr;

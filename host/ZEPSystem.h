@@ -76,9 +76,11 @@ ZEPBaseUnknown* ZEPSysDynamicCast(const ZEPMetaObject* iMeta, ZEPBaseUnknown* iO
 
 // Typed form: ZEPSysDynamicCast<ZEPDlgCombo>(widget).
 template <class T> T* ZEPSysDynamicCast(ZEPBaseUnknown* iObject) {
-  if (!iObject || !iObject->GetMetaObject()->IsAKindOf(T::MetaObject())) return nullptr;
-  // An object of exactly that class needs no search of its bases.
+  if (!iObject) return nullptr;
+  // An object of exactly that class is of it whatever its description says, and needs no
+  // search of its bases.
   if (typeid(*iObject) == typeid(T)) return static_cast<T*>(iObject);
+  if (!iObject->GetMetaObject()->IsAKindOf(T::MetaObject())) return nullptr;
   return dynamic_cast<T*>(iObject);
 }
 
@@ -131,6 +133,9 @@ public:
   static const std::string* const* FindWidget(const Loaded& iCatalog, const std::string& iName);
   // The same with the name's WidgetHash, computed once for every catalog a name is looked up in.
   static const std::string* const* FindWidget(const Loaded& iCatalog, std::string_view iName, std::size_t iHash);
+  // The texts themselves, shared with the catalog: what a widget keeps without a copy.
+  static const ZEPUnicodeString* const* FindWidgetTexts(const Loaded& iCatalog, std::string_view iName,
+                                                        std::size_t iHash);
   static std::size_t WidgetHash(std::string_view iName);
   // Changes at each Reset: what was taken from Get before is gone then.
   static unsigned Generation();
