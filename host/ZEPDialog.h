@@ -64,6 +64,8 @@ public:
 class ZEPNotification : public ZEPBaseUnknown {
   ZEP_DECLARE_CLASS
 public:
+  static void* operator new(std::size_t iSize) { return ZEPObjectMemory::Allocate(iSize); }
+  static void operator delete(void* iMemory, std::size_t iSize) noexcept { ZEPObjectMemory::Release(iMemory, iSize); }
   ZEPNotification(ZEPCommand* iOwner, std::string iKind) : _pOwner(iOwner), _kind(std::move(iKind)) {}
   ZEPCommand* GetOwner() const { return _pOwner; }
   const std::string& GetKind() const { return _kind; }
@@ -92,6 +94,9 @@ public:
 class ZEPCommand : public ZEPBaseUnknown {
   ZEP_DECLARE_CLASS
 public:
+  // Widgets and commands are made and dropped by the hundred: their memory is kept for the next.
+  static void* operator new(std::size_t iSize) { return ZEPObjectMemory::Allocate(iSize); }
+  static void operator delete(void* iMemory, std::size_t iSize) noexcept { ZEPObjectMemory::Release(iMemory, iSize); }
   using Callback = std::function<void(ZEPCommand*, ZEPNotification*, void*)>;
 
   ZEPCommand();

@@ -1,5 +1,6 @@
 #include "ZEPSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -77,6 +79,84 @@ ZEPUnicodeString ZEPUnicodeString::ToLower() const {
 void ZEPUnicodeString::RemoveTail(int iCount) {
   int n = GetLengthInChar();
   *this = SubString(0, n - iCount);
+}
+
+// ---- memory of the toolkit's objects -----------------------------------------------------------
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEP_KEEP_OBJECT_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEP_KEEP_OBJECT_MEMORY 0
+#endif
+#endif
+#ifndef ZEP_KEEP_OBJECT_MEMORY
+#define ZEP_KEEP_OBJECT_MEMORY 1
+#endif
+
+namespace {
+// Sizes in steps of 16 bytes up to 1 KiB; a larger object goes to the general allocator. At most
+// kKept blocks of a size are kept: what a closed dialog leaves is bounded.
+constexpr std::size_t kStep = 16, kSizes = 64, kKept = 4096;
+struct FreeBlock {
+  FreeBlock* next;
+};
+// Trivial, so that it is usable at any time of the thread's life without a guard.
+struct KeptBlocks {
+  FreeBlock* first[kSizes];
+  std::uint32_t count[kSizes];
+  bool flushRegistered;
+  bool finished; // the thread is ending: blocks go back to the general allocator
+};
+thread_local KeptBlocks tKept;
+
+// Gives every kept block back when the thread ends; released blocks go back directly after.
+struct KeptFlusher {
+  ~KeptFlusher() {
+    tKept.finished = true;
+    for (std::size_t i = 0; i < kSizes; ++i)
+      while (FreeBlock* block = tKept.first[i]) {
+        tKept.first[i] = block->next;
+        ::operator delete(block);
+      }
+    std::fill(std::begin(tKept.count), std::end(tKept.count), 0u);
+  }
+};
+void RegisterFlush() {
+  thread_local KeptFlusher flusher;
+  (void)flusher;
+  tKept.flushRegistered = true;
+}
+} // namespace
+
+void* ZEPObjectMemory::Allocate(std::size_t iSize) {
+  const std::size_t size = (iSize + kStep - 1) / kStep;
+  if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished) return ::operator new(iSize);
+  if (FreeBlock* block = tKept.first[size]) {
+    tKept.first[size] = block->next;
+    --tKept.count[size];
+    return block;
+  }
+  return ::operator new(size * kStep);
+}
+
+void ZEPObjectMemory::Release(void* iMemory, std::size_t iSize) noexcept {
+  if (!iMemory) return;
+  const std::size_t size = (iSize + kStep - 1) / kStep;
+  if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished || tKept.count[size] >= kKept) {
+    ::operator delete(iMemory);
+    return;
+  }
+  if (!tKept.flushRegistered) RegisterFlush();
+  auto* block = static_cast<FreeBlock*>(iMemory);
+  block->next = tKept.first[size];
+  tKept.first[size] = block;
+  ++tKept.count[size];
+}
+
+std::size_t ZEPObjectMemory::KeptCount() {
+  std::size_t kept = 0;
+  for (std::uint32_t n : tKept.count) kept += n;
+  return kept;
 }
 
 // ---- object model ---------------------------------------------------------------------------

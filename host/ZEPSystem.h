@@ -58,6 +58,18 @@ public:
   virtual int IsAKindOf(const char* iClassName) const { return GetMetaObject()->IsAKindOf(iClassName) ? 1 : 0; }
 };
 
+// Memory of the toolkit's many objects of a few sizes (widgets, notifications): a page makes and
+// drops hundreds at once, more than the general allocator keeps at hand. What an object gives
+// back is kept, per thread, for the next object of its size. Builds with the address sanitizer
+// use the general allocator, so that a use after free is still found.
+class ZEPObjectMemory {
+public:
+  static void* Allocate(std::size_t iSize);
+  static void Release(void* iMemory, std::size_t iSize) noexcept;
+  // Blocks kept now by this thread (for tests).
+  static std::size_t KeptCount();
+};
+
 // Declares the object-model members of a class; ZEP_IMPLEMENT_CLASS defines them.
 #define ZEP_DECLARE_CLASS                                                                         \
 public:                                                                                           \
