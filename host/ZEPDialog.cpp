@@ -196,12 +196,17 @@ void ZEPCommand::RunCallbacks(ZEPNotification* iNotif, ZEPCommand* iSender) {
   ++_running;
   const std::size_t count = _subscriptions.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (_subscriptions[i].notif != iNotif) continue;
-    // A copy: the list may grow while the callback runs.
-    const Subscription s = _subscriptions[i];
-    if (!IsAlive(s.subscriber, s.subscriberSerial)) continue;
-    if (s.method.call) s.method.call(s.method, iSender, iNotif, s.data);
-    else (*s.callback)(iSender, iNotif, s.data);
+    const Subscription& s = _subscriptions[i];
+    if (s.notif != iNotif || !IsAlive(s.subscriber, s.subscriberSerial)) continue;
+    // Copies of what the call needs: the list may grow while the callback runs.
+    void* const data = s.data;
+    if (s.method.call) {
+      const Method method = s.method;
+      method.call(method, iSender, iNotif, data);
+    } else {
+      const std::shared_ptr<const Callback> callback = s.callback;
+      (*callback)(iSender, iNotif, data);
+    }
     if (!IsAlive(running.command, running.serial)) return;
   }
 }

@@ -76,9 +76,16 @@ ZEPUnicodeString ZEPUnicodeString::ToLower() const {
   return ZEPUnicodeString(s);
 }
 
+// From the end: the characters that stay are not counted.
 void ZEPUnicodeString::RemoveTail(int iCount) {
-  int n = GetLengthInChar();
-  *this = SubString(0, n - iCount);
+  if (iCount <= 0) return;
+  const std::string& text = str();
+  std::size_t cut = text.size();
+  for (int removed = 0; cut > 0 && removed < iCount;) {
+    --cut;
+    if (cut == 0 || !IsContinuation(static_cast<unsigned char>(text[cut]))) ++removed;
+  }
+  *this = ZEPUnicodeString(text.substr(0, cut));
 }
 
 // ---- memory of the toolkit's objects -----------------------------------------------------------

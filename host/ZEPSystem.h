@@ -70,6 +70,17 @@ public:
   static std::size_t KeptCount();
 };
 
+// The same memory for the toolkit's own lists (a widget's subscriptions, for instance).
+template <class T> struct ZEPObjectAllocator {
+  using value_type = T;
+  ZEPObjectAllocator() = default;
+  template <class U> ZEPObjectAllocator(const ZEPObjectAllocator<U>&) {}
+  T* allocate(std::size_t iCount) { return static_cast<T*>(ZEPObjectMemory::Allocate(iCount * sizeof(T))); }
+  void deallocate(T* iMemory, std::size_t iCount) noexcept { ZEPObjectMemory::Release(iMemory, iCount * sizeof(T)); }
+  template <class U> bool operator==(const ZEPObjectAllocator<U>&) const { return true; }
+  template <class U> bool operator!=(const ZEPObjectAllocator<U>&) const { return false; }
+};
+
 // Declares the object-model members of a class; ZEP_IMPLEMENT_CLASS defines them.
 #define ZEP_DECLARE_CLASS                                                                         \
 public:                                                                                           \

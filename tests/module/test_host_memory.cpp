@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 using HostMemory = ZEPHostTest;
 
@@ -27,6 +28,20 @@ TEST_F(HostMemory, SharedTextsBehaveAsValues) {
   ZEPUnicodeString moved = std::move(plain);
   EXPECT_EQ(moved.str(), text);
   EXPECT_EQ(moved.SubString(38, 5).str(), "aa");
+}
+
+// Removing characters from the end keeps what keeping the first characters keeps.
+TEST_F(HostMemory, RemoveTailCountsCharactersFromTheEnd) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"Norme\xc3\xa9", 1, "Norme"}, {"a\xc3\xa9", 2, ""}, {"ab", 5, ""},
+      {"ab", 0, "ab"},                {"\x80\x80" "A", 1, "\x80\x80"}, {"\x80\x80" "A", 2, ""}};
+  for (const auto& [text, count, left] : cases) {
+    ZEPUnicodeString s = ZEPUnicodeString::Shared(text);
+    s.RemoveTail(count);
+    EXPECT_EQ(s.str(), left) << text << " less " << count;
+    const ZEPUnicodeString whole(text);
+    EXPECT_EQ(s, whole.SubString(0, whole.GetLengthInChar() - count)) << text << " less " << count;
+  }
 }
 
 // Widgets share their catalog's texts: a widget whose text changes changes alone, and every
