@@ -196,12 +196,17 @@ void ZEPCommand::RunCallbacks(ZEPNotification* iNotif, ZEPCommand* iSender) {
   ++_running;
   const std::size_t count = _subscriptions.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (_subscriptions[i].notif != iNotif) continue;
-    // A copy: the list may grow while the callback runs.
-    const Subscription s = _subscriptions[i];
-    if (!IsAlive(s.subscriber, s.subscriberSerial)) continue;
-    if (s.method.call) s.method.call(s.method, iSender, iNotif, s.data);
-    else (*s.callback)(iSender, iNotif, s.data);
+    const Subscription& s = _subscriptions[i];
+    if (s.notif != iNotif || !IsAlive(s.subscriber, s.subscriberSerial)) continue;
+    // Copies of what the call needs: the list may grow while the callback runs.
+    void* const data = s.data;
+    if (s.method.call) {
+      const Method method = s.method;
+      method.call(method, iSender, iNotif, data);
+    } else {
+      const std::shared_ptr<const Callback> callback = s.callback;
+      (*callback)(iSender, iNotif, data);
+    }
     if (!IsAlive(running.command, running.serial)) return;
   }
 }
@@ -255,7 +260,12 @@ std::vector<ZEPDialog*>& DelayedQueue() {
 
 ZEPDialog::ZEPDialog(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle)
     : _pParent(iParent), _name(std::move(iName)), _style(iStyle) {
-  if (_pParent) _pParent->_children.push_back(this);
+  if (_pParent) {
+    // Room for a few at once: most frames hold two or three widgets (a padlock and its control).
+    std::vector<ZEPDialog*>& siblings = _pParent->_children;
+    if (siblings.capacity() == 0) siblings.reserve(4);
+    siblings.push_back(this);
+  }
   LoadCatalogTexts();
   if (ZEPDlgObserver* observer = ZEPDlgObserver::Installed()) observer->WidgetCreated(*this);
 }
@@ -279,27 +289,45 @@ ZEPString ZEPDialog::GetResourceFilename(int) const { return ZEPString(); }
 
 // The catalogs of a class's GetResourceFilename chain are looked up once per class, and each
 // widget keeps those of its class at hand: widgets look into their ancestors' at each new child.
-const std::vector<const ZEPMsgCatalog::Loaded*>& ZEPDialog::CatalogChain() const {
+inline const std::vector<const ZEPMsgCatalog::Loaded*>& ZEPDialog::CatalogChain(unsigned iGeneration) const {
   const std::type_info& type = typeid(*this);
-  const unsigned generation = ZEPMsgCatalog::Generation();
-  if (_chain && _chainType == &type && _chainGeneration == generation) return *_chain;
-  static std::unordered_map<const std::type_info*, std::vector<const ZEPMsgCatalog::Loaded*>> chains;
-  static unsigned chainsGeneration = generation;
-  if (chainsGeneration != generation) {
+  if (_chainType == &type && _chainGeneration == iGeneration) return *_chain;
+  return LookUpCatalogChain(type, iGeneration);
+}
+
+const std::vector<const ZEPMsgCatalog::Loaded*>& ZEPDialog::LookUpCatalogChain(const std::type_info& iType,
+                                                                                unsigned iGeneration) const {
+  using Chain = std::vector<const ZEPMsgCatalog::Loaded*>;
+  static std::unordered_map<const std::type_info*, Chain> chains;
+  // The classes met last, by the place of their description: a widget under construction is of
+  // a few classes in turn, and every lock-aware control goes through the same ones.
+  struct Recent {
+    const std::type_info* type = nullptr;
+    const Chain* chain = nullptr;
+  };
+  static Recent recent[64];
+  static unsigned chainsGeneration = iGeneration;
+  if (chainsGeneration != iGeneration) {
     chains.clear(); // the catalogs were forgotten
-    chainsGeneration = generation;
+    for (Recent& r : recent) r = Recent();
+    chainsGeneration = iGeneration;
   }
-  auto [it, added] = chains.try_emplace(&type);
-  if (added)
-    for (int i = 0; i < 16; ++i) {
-      const ZEPString name = GetResourceFilename(i);
-      if (name.empty()) break;
-      it->second.push_back(&ZEPMsgCatalog::Get(name));
-    }
-  _chainType = &type;
-  _chain = &it->second;
-  _chainGeneration = generation;
-  return it->second;
+  Recent& r = recent[(reinterpret_cast<std::uintptr_t>(&iType) >> 4) % (sizeof recent / sizeof recent[0])];
+  if (r.type != &iType) {
+    auto [it, added] = chains.try_emplace(&iType);
+    if (added)
+      for (int i = 0; i < 16; ++i) {
+        const ZEPString name = GetResourceFilename(i);
+        if (name.empty()) break;
+        it->second.push_back(&ZEPMsgCatalog::Get(name));
+      }
+    r.type = &iType;
+    r.chain = &it->second;
+  }
+  _chainType = &iType;
+  _chain = r.chain;
+  _chainGeneration = iGeneration;
+  return *r.chain;
 }
 
 // A new widget takes the title and help texts of its name from the catalogs of its
@@ -311,13 +339,14 @@ void ZEPDialog::LoadCatalogTexts() {
   bool found[ZEPMsgCatalog::WidgetTextCount] = {};
   bool hashed = false;
   std::size_t hash = 0;
+  const unsigned generation = ZEPMsgCatalog::Generation();
   for (const ZEPDialog* a = _pParent; a && missing > 0; a = a->_pParent)
-    for (const ZEPMsgCatalog::Loaded* catalog : a->CatalogChain()) {
+    for (const ZEPMsgCatalog::Loaded* catalog : a->CatalogChain(generation)) {
       if (!hashed) hash = ZEPMsgCatalog::WidgetHash(_name), hashed = true;
-      const std::string* const* texts = ZEPMsgCatalog::FindWidget(*catalog, _name, hash);
+      const ZEPUnicodeString* const* texts = ZEPMsgCatalog::FindWidgetTexts(*catalog, _name, hash);
       for (int k = 0; texts && k < ZEPMsgCatalog::WidgetTextCount; ++k)
         if (!found[k] && texts[k]) {
-          this->*kTexts[k] = ZEPUnicodeString(*texts[k]);
+          this->*kTexts[k] = *texts[k];
           found[k] = true;
           --missing;
         }
@@ -522,11 +551,20 @@ void ZEPDlgCombo::DumpState(std::string& ioOut) const {
   else ioOut += " selected=none";
 }
 
+namespace {
+// The name of a combo's inner combo, made at its full length at once.
+ZEPString InnerComboName(const ZEPString& iName) {
+  ZEPString name;
+  name.reserve(iName.size() + 6);
+  return name.append(iName).append("_combo");
+}
+} // namespace
+
 ZEPNumberedCombo::ZEPNumberedCombo(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle,
                                    const char* iEntryWord, int iEntries, unsigned int iInitial)
     : ZEPDlgFrame(iParent, iName, 0x80001), _pCombo(nullptr) {
   if (ZEPDlgSetup::ApplicationCombosWithoutInnerCombo()) return;
-  _pCombo = new ZEPDlgCombo(this, iName + "_combo", iStyle);
+  _pCombo = new ZEPDlgCombo(this, InnerComboName(iName), iStyle);
   _pCombo->SetGridConstraints(0, 0, 1, 1, 0x1E);
   for (int i = 1; i <= iEntries; ++i) _pCombo->SetLine(std::string(iEntryWord) + " " + std::to_string(i));
   SetSelect(iInitial);
@@ -587,7 +625,7 @@ std::string ColorName(unsigned int r, unsigned int g, unsigned int b) {
 ZEPComboColor::ZEPComboColor(ZEPDialog* iParent, const ZEPString& iName, unsigned long iStyle, unsigned int iRed,
                              unsigned int iGreen, unsigned int iBlue, int, int, int)
     : ZEPDlgFrame(iParent, iName, 0x80001) {
-  _pCombo = new ZEPDlgCombo(this, iName + "_combo", iStyle);
+  _pCombo = new ZEPDlgCombo(this, InnerComboName(iName), iStyle);
   _pCombo->SetGridConstraints(0, 0, 1, 1, 0x1E);
   for (const auto& p : kPalette) _pCombo->SetLine(p.name);
   SetSelectedColor(iRed, iGreen, iBlue);

@@ -64,6 +64,8 @@ public:
 class ZEPNotification : public ZEPBaseUnknown {
   ZEP_DECLARE_CLASS
 public:
+  static void* operator new(std::size_t iSize) { return ZEPObjectMemory::Allocate(iSize); }
+  static void operator delete(void* iMemory, std::size_t iSize) noexcept { ZEPObjectMemory::Release(iMemory, iSize); }
   ZEPNotification(ZEPCommand* iOwner, std::string iKind) : _pOwner(iOwner), _kind(std::move(iKind)) {}
   ZEPCommand* GetOwner() const { return _pOwner; }
   const std::string& GetKind() const { return _kind; }
@@ -92,6 +94,9 @@ public:
 class ZEPCommand : public ZEPBaseUnknown {
   ZEP_DECLARE_CLASS
 public:
+  // Widgets and commands are made and dropped by the hundred: their memory is kept for the next.
+  static void* operator new(std::size_t iSize) { return ZEPObjectMemory::Allocate(iSize); }
+  static void operator delete(void* iMemory, std::size_t iSize) noexcept { ZEPObjectMemory::Release(iMemory, iSize); }
   using Callback = std::function<void(ZEPCommand*, ZEPNotification*, void*)>;
 
   ZEPCommand();
@@ -134,6 +139,9 @@ public:
   std::vector<ZEPNotification*> GetNotifications() const;
 
 protected:
+  // Whether SetFather gave a father (alive or not): most commands have none.
+  bool HasFatherSet() const { return _pFather != nullptr; }
+
   // Calls iMethod of this object when iSender sends iNotif.
   template <class T>
   void AddAnalyseNotificationCB(ZEPCommand* iSender, ZEPNotification* iNotif,
@@ -184,8 +192,8 @@ private:
   std::uint64_t _fatherSerial = 0;
   int _running = 0;                         // RunCallbacks under way on this command
   bool _subscribersGone = false;            // a subscriber went while they ran
-  std::vector<Subscription> _subscriptions; // callbacks registered on this command
-  std::vector<Sender> _senders;             // commands this one subscribed to
+  std::vector<Subscription, ZEPObjectAllocator<Subscription>> _subscriptions; // callbacks registered on this command
+  std::vector<Sender, ZEPObjectAllocator<Sender>> _senders;                   // commands this one subscribed to
   std::unique_ptr<ZEPNotification> _notifications; // the first; the others follow it, in order
 };
 
@@ -208,7 +216,7 @@ public:
 
   // The father given to SetFather, else the parent widget.
   ZEPCommand* GetFather() const override {
-    ZEPCommand* father = ZEPCommand::GetFather();
+    ZEPCommand* father = HasFatherSet() ? ZEPCommand::GetFather() : nullptr;
     return father ? father : _pParent;
   }
   ZEPDialog* GetParentDialog() const { return _pParent; }
@@ -268,8 +276,10 @@ private:
   friend class ZEPDlgLock;
   void LoadCatalogTexts();
   // The catalogs of GetResourceFilename's chain, for the class this widget is now (during its
-  // construction, the part constructed so far).
-  const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain() const;
+  // construction, the part constructed so far); iGeneration: the catalogs' generation now.
+  const std::vector<const ZEPMsgCatalog::Loaded*>& CatalogChain(unsigned iGeneration) const;
+  const std::vector<const ZEPMsgCatalog::Loaded*>& LookUpCatalogChain(const std::type_info& iType,
+                                                                       unsigned iGeneration) const;
 
   // What CatalogChain found last, and for which class and catalogs.
   mutable const std::type_info* _chainType = nullptr;
@@ -344,13 +354,16 @@ public:
   ZEPDlgCheckButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   unsigned long GetState() const { return _state; }
   void SetState(unsigned long iState, int iNotify = 1);
-  ZEPNotification* GetChkBModifyNotification() { return OwnNotification("ChkBModify"); }
+  ZEPNotification* GetChkBModifyNotification() {
+    return _pModify ? _pModify : (_pModify = OwnNotification("ChkBModify"));
+  }
   ZEPNotification* GetChkBDoubleClickNotification() { return OwnNotification("ChkBDoubleClick"); }
   const char* KindName() const override { return "check"; }
   void DumpState(std::string& ioOut) const override;
 
 private:
   unsigned long _state = ZEPDlgUnchecked;
+  ZEPNotification* _pModify = nullptr; // the notification of a click, once asked for
 };
 
 // Radio buttons with the same parent form one group: turning one on turns the others off.
@@ -360,7 +373,9 @@ public:
   ZEPDlgRadioButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
   unsigned long GetState() const { return _state; }
   void SetState(unsigned long iState, int iNotify = 1);
-  ZEPNotification* GetRadBModifyNotification() { return OwnNotification("RadBModify"); }
+  ZEPNotification* GetRadBModifyNotification() {
+    return _pModify ? _pModify : (_pModify = OwnNotification("RadBModify"));
+  }
   // The radio of the same group that is on, other than this one; null if none.
   ZEPDlgRadioButton* GetOtherOn() const;
   const char* KindName() const override { return "radio"; }
@@ -368,14 +383,20 @@ public:
 
 private:
   unsigned long _state = ZEPDlgUnchecked;
+  ZEPNotification* _pModify = nullptr; // the notification of a click, once asked for
 };
 
 class ZEPDlgPushButton : public ZEPDialog {
   ZEP_DECLARE_CLASS
 public:
   ZEPDlgPushButton(ZEPDialog* iParent, ZEPString iName, unsigned long iStyle = 0);
-  ZEPNotification* GetPushBActivateNotification() { return OwnNotification("PushBActivate"); }
+  ZEPNotification* GetPushBActivateNotification() {
+    return _pActivate ? _pActivate : (_pActivate = OwnNotification("PushBActivate"));
+  }
   const char* KindName() const override { return "push"; }
+
+private:
+  ZEPNotification* _pActivate = nullptr; // the notification of a press, once asked for
 };
 
 class ZEPDlgLabel : public ZEPDialog {
@@ -411,7 +432,9 @@ public:
   void SetVisibleTextHeight(int iHeight) { _textHeight = iHeight; }
   int GetVisibleTextWidth() const { return _textWidth; }
   int GetVisibleTextHeight() const { return _textHeight; }
-  ZEPNotification* GetComboSelectNotification() { return OwnNotification("ComboSelect"); }
+  ZEPNotification* GetComboSelectNotification() {
+    return _pSelect ? _pSelect : (_pSelect = OwnNotification("ComboSelect"));
+  }
   ZEPNotification* GetComboDropNotification() {
     return OwnTypedNotification<ZEPDlgComboDropNotification>("ComboDrop");
   }
@@ -427,6 +450,7 @@ private:
     ZEPString icon;
   };
   std::vector<Line> _lines;
+  ZEPNotification* _pSelect = nullptr; // the notification of a choice, once asked for
   int _selected = -1;
   int _textWidth = 0, _textHeight = 0;
 };
@@ -559,7 +583,9 @@ public:
   const char* GetFormat() const { return _format.empty() ? nullptr : _format.c_str(); }
   void SetVisibleTextWidth(int iWidth) { _textWidth = iWidth; }
   int GetVisibleTextWidth() const { return _textWidth; }
-  ZEPNotification* GetSpinnerModifyNotification() { return OwnNotification("SpinnerModify"); }
+  ZEPNotification* GetSpinnerModifyNotification() {
+    return _pModify ? _pModify : (_pModify = OwnNotification("SpinnerModify"));
+  }
   const char* KindName() const override { return "spinner"; }
   void DumpState(std::string& ioOut) const override;
 
@@ -570,6 +596,7 @@ private:
   int _rangeFlag = 0;
   std::string _format;
   int _textWidth = 0;
+  ZEPNotification* _pModify = nullptr; // the notification of a change, once asked for
 };
 
 class ZEPDlgEditor : public ZEPDlgControl {
@@ -580,13 +607,16 @@ public:
   const ZEPUnicodeString& GetText() const { return _text; }
   void SetValue(double iValue, int iNotify = 1);
   void SetVisibleTextWidth(int iWidth) { _textWidth = iWidth; }
-  ZEPNotification* GetEditModifyNotification() { return OwnNotification("EditModify"); }
+  ZEPNotification* GetEditModifyNotification() {
+    return _pModify ? _pModify : (_pModify = OwnNotification("EditModify"));
+  }
   const char* KindName() const override { return "editor"; }
   void DumpState(std::string& ioOut) const override;
 
 private:
   ZEPUnicodeString _text;
   int _textWidth = 0;
+  ZEPNotification* _pModify = nullptr; // the notification of a change, once asked for
 };
 
 class ZEPDlgSlider : public ZEPDialog {

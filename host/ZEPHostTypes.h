@@ -1,6 +1,7 @@
 // Basic host types: statuses, strings and the host's 1-based lists.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -20,14 +21,55 @@ using ZEPString = std::string;
 std::size_t ZEPFirstBadUtf8(const std::string& iText);
 
 // User-visible text, stored as UTF-8. Character counts are code points.
+//
+// A text made with Shared (the catalogs' texts, which many widgets show) is kept once: copies of
+// it share it instead of copying its characters, so that giving a widget its catalog texts
+// allocates nothing. Any other text is an ordinary string of its own.
 class ZEPUnicodeString {
 public:
   ZEPUnicodeString() = default;
   ZEPUnicodeString(const char* iText) : _sText(iText ? iText : "") {}
   ZEPUnicodeString(std::string iText) : _sText(std::move(iText)) {}
+  ZEPUnicodeString(const ZEPUnicodeString& iOther) : _pShared(iOther._pShared) {
+    if (_pShared) Acquire(_pShared);
+    else _sText = iOther._sText;
+  }
+  ZEPUnicodeString(ZEPUnicodeString&& iOther) noexcept
+      : _sText(std::move(iOther._sText)), _pShared(iOther._pShared) {
+    iOther._pShared = nullptr;
+  }
+  ZEPUnicodeString& operator=(const ZEPUnicodeString& iOther) {
+    if (iOther._pShared) {
+      Acquire(iOther._pShared);
+      Release(_pShared);
+      _pShared = iOther._pShared;
+      _sText.clear();
+    } else if (this != &iOther) {
+      _sText = iOther._sText;
+      Release(_pShared);
+      _pShared = nullptr;
+    }
+    return *this;
+  }
+  ZEPUnicodeString& operator=(ZEPUnicodeString&& iOther) noexcept {
+    if (this == &iOther) return *this;
+    Release(_pShared);
+    _sText = std::move(iOther._sText);
+    _pShared = iOther._pShared;
+    iOther._pShared = nullptr;
+    return *this;
+  }
+  ~ZEPUnicodeString() { Release(_pShared); }
 
-  const std::string& str() const { return _sText; }
-  bool IsEmpty() const { return _sText.empty(); }
+  // The same text, kept once for all its copies.
+  static ZEPUnicodeString Shared(std::string iText) {
+    ZEPUnicodeString text;
+    text._pShared = new SharedText{{1}, std::move(iText)};
+    return text;
+  }
+
+  const std::string& str() const { return _pShared ? _pShared->text : _sText; }
+  bool IsEmpty() const { return str().empty(); }
 
   // Number of characters (code points; a stray byte counts as one).
   int GetLengthInChar() const;
@@ -38,15 +80,25 @@ public:
   // Removes the last iCount characters.
   void RemoveTail(int iCount);
 
-  bool operator==(const ZEPUnicodeString& o) const { return _sText == o._sText; }
-  bool operator!=(const ZEPUnicodeString& o) const { return _sText != o._sText; }
+  bool operator==(const ZEPUnicodeString& o) const { return str() == o.str(); }
+  bool operator!=(const ZEPUnicodeString& o) const { return str() != o.str(); }
   // Collation of the host string type: byte-wise on UTF-8, i.e. by code point.
-  bool operator>(const ZEPUnicodeString& o) const { return _sText > o._sText; }
-  bool operator<(const ZEPUnicodeString& o) const { return _sText < o._sText; }
-  ZEPUnicodeString operator+(const ZEPUnicodeString& o) const { return _sText + o._sText; }
+  bool operator>(const ZEPUnicodeString& o) const { return str() > o.str(); }
+  bool operator<(const ZEPUnicodeString& o) const { return str() < o.str(); }
+  ZEPUnicodeString operator+(const ZEPUnicodeString& o) const { return str() + o.str(); }
 
 private:
-  std::string _sText;
+  struct SharedText {
+    std::atomic<long> refs;
+    const std::string text;
+  };
+  static void Acquire(SharedText* iShared) { iShared->refs.fetch_add(1, std::memory_order_relaxed); }
+  static void Release(SharedText* iShared) {
+    if (iShared && iShared->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete iShared;
+  }
+
+  std::string _sText;            // the text, unless it is shared
+  SharedText* _pShared = nullptr; // the shared text, when it is one
 };
 
 // Host lists count from 1. Out-of-range positions are ignored by the mutators and

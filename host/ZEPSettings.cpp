@@ -13,20 +13,32 @@ ZEPDlgLock::ZEPDlgLock(ZEPDialog* iParent, ZEPString iName, const ZEPSettingInfo
 }
 
 ZEPDlgLock::~ZEPDlgLock() {
-  for (ZEPDialog* d : _associated) d->_pGoverningLock = nullptr;
+  ForEachAssociated([](ZEPDialog* d) { d->_pGoverningLock = nullptr; });
 }
 
 void ZEPDlgLock::AddAssociatedDialog(ZEPDialog* iDialog) {
   if (!iDialog || iDialog == this) return;
   if (iDialog->_pGoverningLock && iDialog->_pGoverningLock != this)
     iDialog->_pGoverningLock->RemoveAssociatedDialog(iDialog);
-  if (std::find(_associated.begin(), _associated.end(), iDialog) == _associated.end()) _associated.push_back(iDialog);
+  if (!_pFirstAssociated) _pFirstAssociated = iDialog;
+  else if (_pFirstAssociated != iDialog &&
+           std::find(_otherAssociated.begin(), _otherAssociated.end(), iDialog) == _otherAssociated.end())
+    _otherAssociated.push_back(iDialog);
   iDialog->_pGoverningLock = this;
   if (IsLocked()) iDialog->SetSensitivity(ZEPDlgDisable);
 }
 
 void ZEPDlgLock::RemoveAssociatedDialog(ZEPDialog* iDialog) {
-  _associated.erase(std::remove(_associated.begin(), _associated.end(), iDialog), _associated.end());
+  if (iDialog && _pFirstAssociated == iDialog) {
+    _pFirstAssociated = nullptr;
+    if (!_otherAssociated.empty()) {
+      _pFirstAssociated = _otherAssociated.front();
+      _otherAssociated.erase(_otherAssociated.begin());
+    }
+  } else {
+    _otherAssociated.erase(std::remove(_otherAssociated.begin(), _otherAssociated.end(), iDialog),
+                           _otherAssociated.end());
+  }
   if (iDialog && iDialog->_pGoverningLock == this) iDialog->_pGoverningLock = nullptr;
 }
 
@@ -38,7 +50,7 @@ long ZEPDlgLock::GetAssociatedDialogSensitivity(unsigned long& oSensitivity) con
 void ZEPDlgLock::SetLocked(bool iLocked) {
   _info.SetLocked(iLocked);
   SetIconName(iLocked ? "I_Locked" : "I_Unlocked");
-  for (ZEPDialog* d : _associated) d->SetSensitivity(iLocked ? ZEPDlgDisable : ZEPDlgEnable);
+  ForEachAssociated([iLocked](ZEPDialog* d) { d->SetSensitivity(iLocked ? ZEPDlgDisable : ZEPDlgEnable); });
 }
 
 void ZEPDlgLock::DumpState(std::string& ioOut) const {

@@ -53,8 +53,16 @@ public:
   void DumpState(std::string& ioOut) const override;
 
 private:
+  // Calls iDo for each associated widget, in the order they were associated.
+  template <class F> void ForEachAssociated(F iDo) const {
+    if (_pFirstAssociated) iDo(_pFirstAssociated);
+    for (ZEPDialog* d : _otherAssociated) iDo(d);
+  }
+
   ZEPSettingInfo _info;
-  std::vector<ZEPDialog*> _associated;
+  // A padlock nearly always governs one widget: it is kept without a list.
+  ZEPDialog* _pFirstAssociated = nullptr;
+  std::vector<ZEPDialog*> _otherAssociated;
 };
 
 // Typed attributes kept in memory, in two layers: values written by the user, and an

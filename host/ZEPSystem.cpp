@@ -1,11 +1,14 @@
 #include "ZEPSystem.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -52,29 +55,115 @@ std::size_t ZEPFirstBadUtf8(const std::string& t) {
   return std::string::npos;
 }
 
-int ZEPUnicodeString::GetLengthInChar() const { return static_cast<int>(CharStarts(_sText).size()); }
+int ZEPUnicodeString::GetLengthInChar() const { return static_cast<int>(CharStarts(str()).size()); }
 
 ZEPUnicodeString ZEPUnicodeString::SubString(int iStart, int iLength) const {
-  std::vector<size_t> starts = CharStarts(_sText);
+  const std::string& text = str();
+  std::vector<size_t> starts = CharStarts(text);
   int n = static_cast<int>(starts.size());
   if (iStart < 0) iStart = 0;
   if (iStart >= n || iLength <= 0) return ZEPUnicodeString();
   int end = iStart + iLength > n ? n : iStart + iLength;
   size_t b = starts[static_cast<size_t>(iStart)];
-  size_t e = end == n ? _sText.size() : starts[static_cast<size_t>(end)];
-  return ZEPUnicodeString(_sText.substr(b, e - b));
+  size_t e = end == n ? text.size() : starts[static_cast<size_t>(end)];
+  return ZEPUnicodeString(text.substr(b, e - b));
 }
 
 ZEPUnicodeString ZEPUnicodeString::ToLower() const {
-  std::string s = _sText;
+  std::string s = str();
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return ZEPUnicodeString(s);
 }
 
+// From the end: the characters that stay are not counted.
 void ZEPUnicodeString::RemoveTail(int iCount) {
-  int n = GetLengthInChar();
-  *this = SubString(0, n - iCount);
+  if (iCount <= 0) return;
+  const std::string& text = str();
+  std::size_t cut = text.size();
+  for (int removed = 0; cut > 0 && removed < iCount;) {
+    --cut;
+    if (cut == 0 || !IsContinuation(static_cast<unsigned char>(text[cut]))) ++removed;
+  }
+  *this = ZEPUnicodeString(text.substr(0, cut));
+}
+
+// ---- memory of the toolkit's objects -----------------------------------------------------------
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEP_KEEP_OBJECT_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEP_KEEP_OBJECT_MEMORY 0
+#endif
+#endif
+#ifndef ZEP_KEEP_OBJECT_MEMORY
+#define ZEP_KEEP_OBJECT_MEMORY 1
+#endif
+
+namespace {
+// Sizes in steps of 16 bytes up to 1 KiB; a larger object goes to the general allocator. At most
+// kKept blocks of a size are kept: what a closed dialog leaves is bounded.
+constexpr std::size_t kStep = 16, kSizes = 64, kKept = 4096;
+struct FreeBlock {
+  FreeBlock* next;
+};
+// Trivial, so that it is usable at any time of the thread's life without a guard.
+struct KeptBlocks {
+  FreeBlock* first[kSizes];
+  std::uint32_t count[kSizes];
+  bool flushRegistered;
+  bool finished; // the thread is ending: blocks go back to the general allocator
+};
+thread_local KeptBlocks tKept;
+
+// Gives every kept block back when the thread ends; released blocks go back directly after.
+struct KeptFlusher {
+  ~KeptFlusher() {
+    tKept.finished = true;
+    for (std::size_t i = 0; i < kSizes; ++i)
+      while (FreeBlock* block = tKept.first[i]) {
+        tKept.first[i] = block->next;
+        ::operator delete(block);
+      }
+    std::fill(std::begin(tKept.count), std::end(tKept.count), 0u);
+  }
+};
+void RegisterFlush() {
+  thread_local KeptFlusher flusher;
+  (void)flusher;
+  tKept.flushRegistered = true;
+}
+} // namespace
+
+void* ZEPObjectMemory::Allocate(std::size_t iSize) {
+  const std::size_t size = (iSize + kStep - 1) / kStep;
+  if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished) return ::operator new(iSize);
+  if (FreeBlock* block = tKept.first[size]) {
+    tKept.first[size] = block->next;
+    --tKept.count[size];
+    return block;
+  }
+  return ::operator new(size * kStep);
+}
+
+void ZEPObjectMemory::Release(void* iMemory, std::size_t iSize) noexcept {
+  if (!iMemory) return;
+  const std::size_t size = (iSize + kStep - 1) / kStep;
+  if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished || tKept.count[size] >= kKept) {
+    ::operator delete(iMemory);
+    return;
+  }
+  if (!tKept.flushRegistered) RegisterFlush();
+  auto* block = static_cast<FreeBlock*>(iMemory);
+  block->next = tKept.first[size];
+  tKept.first[size] = block;
+  ++tKept.count[size];
+}
+
+std::size_t ZEPObjectMemory::KeptCount() {
+  std::size_t kept = 0;
+  for (std::uint32_t n : tKept.count) kept += n;
+  return kept;
 }
 
 // ---- object model ---------------------------------------------------------------------------
@@ -171,13 +260,15 @@ void Check_Handler_Failed__(const char* iExpression, const char* iPath, int iLin
 const char* ZEPGetEnv(const char* iName) { return iName ? std::getenv(iName) : nullptr; }
 
 struct ZEPMsgCatalog::Loaded {
-  std::map<std::string, std::string> keys;
+  // Texts are shared: a widget given one keeps it without a copy of its characters.
+  std::map<std::string, ZEPUnicodeString> keys;
   // Widget name -> its texts, pointing into keys: a table of open addressing (a power of two
   // long, at most half full) probed with the name's hash, the name a view of its keys.
   struct Widget {
     std::size_t hash = 0;
     std::string_view name;
-    std::array<const std::string*, WidgetTextCount> texts{};
+    std::array<const ZEPUnicodeString*, WidgetTextCount> texts{};
+    std::array<const std::string*, WidgetTextCount> strings{}; // the same, as strings
   };
   std::vector<Widget> widgets;
 
@@ -240,7 +331,7 @@ Catalog LoadCatalog(const std::string& iPath) {
         text += c;
       }
     }
-    if (closed) cat.keys[key] = text;
+    if (closed) cat.keys[key] = ZEPUnicodeString::Shared(std::move(text));
   }
   static const char* const kSuffixes[ZEPMsgCatalog::WidgetTextCount] = {"Title", "Help", "ShortHelp", "LongHelp"};
   std::size_t size = 16;
@@ -252,7 +343,9 @@ Catalog LoadCatalog(const std::string& iPath) {
     for (int k = 0; k < ZEPMsgCatalog::WidgetTextCount; ++k)
       if (key.compare(dot + 1, std::string::npos, kSuffixes[k]) == 0) {
         const std::string_view name(key.data(), dot);
-        cat.Add(name, ZEPMsgCatalog::WidgetHash(name)).texts[static_cast<size_t>(k)] = &text;
+        Catalog::Widget& widget = cat.Add(name, ZEPMsgCatalog::WidgetHash(name));
+        widget.texts[static_cast<size_t>(k)] = &text;
+        widget.strings[static_cast<size_t>(k)] = &text.str();
       }
   }
   return cat;
@@ -278,14 +371,37 @@ const std::string* const* ZEPMsgCatalog::FindWidget(const Loaded& iCatalog, cons
 const std::string* const* ZEPMsgCatalog::FindWidget(const Loaded& iCatalog, std::string_view iName,
                                                     std::size_t iHash) {
   const Loaded::Widget* w = const_cast<Loaded&>(iCatalog).Find(iName, iHash);
+  return w ? w->strings.data() : nullptr;
+}
+
+const ZEPUnicodeString* const* ZEPMsgCatalog::FindWidgetTexts(const Loaded& iCatalog, std::string_view iName,
+                                                             std::size_t iHash) {
+  const Loaded::Widget* w = const_cast<Loaded&>(iCatalog).Find(iName, iHash);
   return w ? w->texts.data() : nullptr;
 }
 
-// FNV-1a: widget names are short.
+// Eight characters at a time, then mixed so that the low bits (the table's) depend on all of them:
+// every new widget's name is hashed once.
 std::size_t ZEPMsgCatalog::WidgetHash(std::string_view iName) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : iName) h = (h ^ c) * 1099511628211ull;
-  return static_cast<std::size_t>(h ^ (h >> 32));
+  constexpr std::uint64_t kMultiplier = 0xff51afd7ed558ccdull;
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ iName.size();
+  const char* p = iName.data();
+  std::size_t n = iName.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  }
+  if (n > 0) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ word) * kMultiplier;
+  }
+  h ^= h >> 29;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h);
 }
 
 unsigned ZEPMsgCatalog::Generation() { return CatalogGeneration(); }
@@ -335,7 +451,7 @@ bool ZEPMsgCatalog::Find(const ZEPString& iCatalog, const ZEPString& iKey, ZEPUn
   const Catalog& cat = GetCatalog(iCatalog);
   auto it = cat.keys.find(iKey);
   if (it == cat.keys.end()) return false;
-  oText = ZEPUnicodeString(it->second);
+  oText = it->second;
   return true;
 }
 

@@ -58,6 +58,29 @@ public:
   virtual int IsAKindOf(const char* iClassName) const { return GetMetaObject()->IsAKindOf(iClassName) ? 1 : 0; }
 };
 
+// Memory of the toolkit's many objects of a few sizes (widgets, notifications): a page makes and
+// drops hundreds at once, more than the general allocator keeps at hand. What an object gives
+// back is kept, per thread, for the next object of its size. Builds with the address sanitizer
+// use the general allocator, so that a use after free is still found.
+class ZEPObjectMemory {
+public:
+  static void* Allocate(std::size_t iSize);
+  static void Release(void* iMemory, std::size_t iSize) noexcept;
+  // Blocks kept now by this thread (for tests).
+  static std::size_t KeptCount();
+};
+
+// The same memory for the toolkit's own lists (a widget's subscriptions, for instance).
+template <class T> struct ZEPObjectAllocator {
+  using value_type = T;
+  ZEPObjectAllocator() = default;
+  template <class U> ZEPObjectAllocator(const ZEPObjectAllocator<U>&) {}
+  T* allocate(std::size_t iCount) { return static_cast<T*>(ZEPObjectMemory::Allocate(iCount * sizeof(T))); }
+  void deallocate(T* iMemory, std::size_t iCount) noexcept { ZEPObjectMemory::Release(iMemory, iCount * sizeof(T)); }
+  template <class U> bool operator==(const ZEPObjectAllocator<U>&) const { return true; }
+  template <class U> bool operator!=(const ZEPObjectAllocator<U>&) const { return false; }
+};
+
 // Declares the object-model members of a class; ZEP_IMPLEMENT_CLASS defines them.
 #define ZEP_DECLARE_CLASS                                                                         \
 public:                                                                                           \
@@ -76,9 +99,11 @@ ZEPBaseUnknown* ZEPSysDynamicCast(const ZEPMetaObject* iMeta, ZEPBaseUnknown* iO
 
 // Typed form: ZEPSysDynamicCast<ZEPDlgCombo>(widget).
 template <class T> T* ZEPSysDynamicCast(ZEPBaseUnknown* iObject) {
-  if (!iObject || !iObject->GetMetaObject()->IsAKindOf(T::MetaObject())) return nullptr;
-  // An object of exactly that class needs no search of its bases.
+  if (!iObject) return nullptr;
+  // An object of exactly that class is of it whatever its description says, and needs no
+  // search of its bases.
   if (typeid(*iObject) == typeid(T)) return static_cast<T*>(iObject);
+  if (!iObject->GetMetaObject()->IsAKindOf(T::MetaObject())) return nullptr;
   return dynamic_cast<T*>(iObject);
 }
 
@@ -131,6 +156,9 @@ public:
   static const std::string* const* FindWidget(const Loaded& iCatalog, const std::string& iName);
   // The same with the name's WidgetHash, computed once for every catalog a name is looked up in.
   static const std::string* const* FindWidget(const Loaded& iCatalog, std::string_view iName, std::size_t iHash);
+  // The texts themselves, shared with the catalog: what a widget keeps without a copy.
+  static const ZEPUnicodeString* const* FindWidgetTexts(const Loaded& iCatalog, std::string_view iName,
+                                                        std::size_t iHash);
   static std::size_t WidgetHash(std::string_view iName);
   // Changes at each Reset: what was taken from Get before is gone then.
   static unsigned Generation();

@@ -72,6 +72,8 @@ private:
   // Sensitivity of what depends on the value of iSlot; false when nothing does.
   bool UpdateDependants(int iSlot);
   void Write(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
+  // The notification of a check button; iData: the check's place in _pChk.
+  void WriteCheck(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
   bool WriteRadios(ZEPCommand* iSender);
   void NotifPush(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
   void CloseDlg(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);

@@ -55,6 +55,8 @@ private:
   void BuildMatrix(ZEPDialog* iFrame, bool iDimensions, bool iWithDatum, ZEPSettingInfo& ioInfo);
   void UpdateWidgets();
   void Write(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
+  // The notification of a check button; iData: the check's place in _pChk.
+  void WriteCheck(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData);
 
   ZEPDrwLockSpinner* _pSpnRefSize = nullptr;
   ZEPDrwLockSpinner* _pSpnTransparency = nullptr;

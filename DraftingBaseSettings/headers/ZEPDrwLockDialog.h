@@ -38,6 +38,9 @@ public:
 protected:
   // Run by each subclass constructor once the inner control exists.
   void Initialize();
+  // iName followed by iSuffix, made at its full length at once (names are longer than the
+  // few characters a string holds without memory of its own).
+  static ZEPString Suffixed(const ZEPString& iName, const char* iSuffix);
 
   ZEPDialog* _pDialog = nullptr;
   ZEPDlgLock* _pLock = nullptr;

@@ -165,7 +165,7 @@ ZEPDrwLockCheckButton* ZEP2DBaseOptDisplayFrm::Check(ZEPDialog* iFrame, int iSlo
   auto* check = new ZEPDrwLockCheckButton(iFrame, iName, ioInfo, 0);
   check->SetGridConstraints(iRow, iColumn, iWidth, 1, iJustification);
   AddAnalyseNotificationCB(check->GetDialog(), check->GetChkBModifyNotification(),
-                           &ZEP2DBaseOptDisplayFrm::Write, nullptr);
+                           &ZEP2DBaseOptDisplayFrm::WriteCheck, &_pChk[iSlot]);
   return _pChk[iSlot] = check;
 }
 
@@ -503,6 +503,21 @@ void ZEP2DBaseOptDisplayFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*)
     return;
   }
   WriteRadios(iSender);
+}
+
+// A check button's notification carries the place of its pointer: its own check is tried
+// first, so that a click does not go over every control of the page and its dialogs.
+void ZEP2DBaseOptDisplayFrm::WriteCheck(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData) {
+  // A dialog the host destroyed without telling leaves no pointer behind.
+  _dlgAnalysisDisplay.ForgetIfDestroyed();
+  _dlgVisuDiagColor.ForgetIfDestroyed();
+  const auto slot = static_cast<int>(static_cast<ZEPDrwLockCheckButton**>(iData) - _pChk);
+  if (Hooks(slot).set && Services::GetValueFromCheckButton(_pChk[slot], iSender, _bFlag[slot]) >= 0) {
+    (this->*Hooks(slot).set)(_bFlag[slot]);
+    UpdateDependants(slot);
+    return;
+  }
+  Write(iSender, iNotif, nullptr); // another sender: whichever control it is
 }
 
 // The radio pairs: the value follows the radios' states, whichever of the two sent, and is

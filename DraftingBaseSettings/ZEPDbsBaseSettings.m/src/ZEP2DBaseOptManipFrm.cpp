@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #define ZEP_SETTING(Name, Kind) ZEP_DEFINE_SETTING_HOOKS(ZEP2DBaseOptManipFrm, Name, Kind)
 #include "ZEP2DBaseOptManipFrm.def"
@@ -58,6 +60,16 @@ int PercentOf(double iFraction) {
   if (percent <= static_cast<double>(INT_MIN)) return INT_MIN;
   if (percent >= static_cast<double>(INT_MAX)) return INT_MAX;
   return static_cast<int>(percent);
+}
+
+// A widget name made of its parts at its full length at once.
+ZEPString Joined(std::initializer_list<std::string_view> iParts) {
+  std::size_t length = 0;
+  for (std::string_view part : iParts) length += part.size();
+  ZEPString name;
+  name.reserve(length);
+  for (std::string_view part : iParts) name.append(part);
+  return name;
 }
 
 ZEPDlgFrame* Section(ZEPDialog* iPage, const char* iName, const char* iIcon, unsigned long iStyle,
@@ -115,7 +127,7 @@ ZEPDrwLockCheckButton* ZEP2DBaseOptManipFrm::Check(ZEPDialog* iFrame, int iSlot,
   auto* check = new ZEPDrwLockCheckButton(iFrame, iName, ioInfo, 0);
   check->SetGridConstraints(iRow, iColumn, iWidth, 1, iFlags);
   AddAnalyseNotificationCB(check->GetDialog(), check->GetChkBModifyNotification(),
-                           &ZEP2DBaseOptManipFrm::Write, nullptr);
+                           &ZEP2DBaseOptManipFrm::WriteCheck, &_pChk[iSlot]);
   return _pChk[iSlot] = check;
 }
 
@@ -198,20 +210,20 @@ void ZEP2DBaseOptManipFrm::BuildMatrix(ZEPDialog* iFrame, bool iDimensions, bool
   Label(iFrame, iDimensions ? "lblSpaceDim" : "lblSpaceAnnot", 0, 0, 3, 0x7E);
   (new ZEPDlgLabel(iFrame, header2, 0))->SetGridConstraints(0, 4, 1, 1, 0x7E);
 
-  const ZEPString labelPrefix = iDimensions ? "_labelDim" : "_label";
-  const ZEPString checkPrefix = iDimensions ? "_checkDim" : "_check";
+  const char* const labelPrefix = iDimensions ? "_labelDim" : "_label";
+  const char* const checkPrefix = iDimensions ? "_checkDim" : "_check";
   const int first = iDimensions ? 0 : kDimensionRows;
   const int last = iDimensions ? kDimensionRows : (iWithDatum ? kRowCount : kDatumRow);
   short gridRow = 1;
   for (int i = first; i < last; ++i, ++gridRow) {
     const MatrixRow& r = kMatrixRows[i];
-    Label(iFrame, ZEPString("_labelIcon") + r.name, 1, gridRow, 0, 0x7E)->SetIconName(r.icon);
-    auto* text = new ZEPDlgLabel(iFrame, labelPrefix + r.name, 0);
+    Label(iFrame, Joined({"_labelIcon", r.name}), 1, gridRow, 0, 0x7E)->SetIconName(r.icon);
+    auto* text = new ZEPDlgLabel(iFrame, Joined({labelPrefix, r.name}), 0);
     text->SetGridConstraints(gridRow, 1, 1, 1, 0x7A);
     // The row's text and help live only under the row label's name.
     for (ZEPDrwLockCheckButton* check :
-         {Check(iFrame, r.creSlot, checkPrefix + r.name + "Cre", gridRow, 2, 1, 0x7E, ioInfo),
-          Check(iFrame, r.modSlot, checkPrefix + r.name + "Mod", gridRow, 4, 1, 0x7E, ioInfo)}) {
+         {Check(iFrame, r.creSlot, Joined({checkPrefix, r.name, "Cre"}), gridRow, 2, 1, 0x7E, ioInfo),
+          Check(iFrame, r.modSlot, Joined({checkPrefix, r.name, "Mod"}), gridRow, 4, 1, 0x7E, ioInfo)}) {
       check->SetTitle(ZEPUnicodeString());
       check->SetLongHelp(text->GetLongHelp());
     }
@@ -274,4 +286,15 @@ void ZEP2DBaseOptManipFrm::Write(ZEPCommand* iSender, ZEPNotification*, void*) {
     (this->*Hooks(slot).set)(_bFlag[slot]);
     return;
   }
+}
+
+// A check button's notification carries the place of its pointer: its own check is tried
+// first, so that a click does not go over every control of the page.
+void ZEP2DBaseOptManipFrm::WriteCheck(ZEPCommand* iSender, ZEPNotification* iNotif, void* iData) {
+  const auto slot = static_cast<int>(static_cast<ZEPDrwLockCheckButton**>(iData) - _pChk);
+  if (Hooks(slot).set && Services::GetValueFromCheckButton(_pChk[slot], iSender, _bFlag[slot]) >= 0) {
+    (this->*Hooks(slot).set)(_bFlag[slot]);
+    return;
+  }
+  Write(iSender, iNotif, nullptr); // another sender: whichever control it is
 }

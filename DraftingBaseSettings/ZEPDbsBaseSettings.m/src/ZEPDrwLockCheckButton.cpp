@@ -3,7 +3,7 @@
 ZEPDrwLockCheckButton::ZEPDrwLockCheckButton(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                              unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgCheckButton(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgCheckButton(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

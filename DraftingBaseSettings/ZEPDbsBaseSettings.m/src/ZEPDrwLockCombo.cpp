@@ -7,7 +7,7 @@ const char* const kPath = "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEPDrwL
 ZEPDrwLockCombo::ZEPDrwLockCombo(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                  unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgCombo(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgCombo(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

@@ -2,7 +2,7 @@
 
 ZEPDrwLockComboColor::ZEPDrwLockComboColor(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPComboColor(this, iName + "_dialog", 0, 255, 255, 255, 0, 0, 0);
+  _pDialog = new ZEPComboColor(this, Suffixed(iName, "_dialog"), 0, 255, 255, 255, 0, 0, 0);
   Initialize();
 }
 

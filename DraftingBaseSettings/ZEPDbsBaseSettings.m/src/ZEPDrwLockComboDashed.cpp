@@ -8,7 +8,7 @@ const unsigned int kBreakLineEntry = 8;
 ZEPDrwLockComboDashed::ZEPDrwLockComboDashed(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                              char iWithBreakLine, unsigned long iStyle, unsigned int iValue)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  auto* combo = new ZEPComboDashed(this, iName + "_dialog", iStyle, iValue, 0);
+  auto* combo = new ZEPComboDashed(this, Suffixed(iName, "_dialog"), iStyle, iValue, 0);
   if (iWithBreakLine != 0) combo->AddOtherType("S_DrwBreakLine8", 1);
   _pDialog = combo;
   Initialize();

@@ -3,7 +3,7 @@
 ZEPDrwLockComboSymbol::ZEPDrwLockComboSymbol(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                              unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPComboSymbol(this, iName + "_dialog", iStyle, 1, 0);
+  _pDialog = new ZEPComboSymbol(this, Suffixed(iName, "_dialog"), iStyle, 1, 0);
   Initialize();
 }
 

@@ -3,7 +3,7 @@
 ZEPDrwLockComboWeight::ZEPDrwLockComboWeight(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                              unsigned long iStyle, unsigned int iValue)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPComboWeight(this, iName + "_dialog", iStyle, iValue, 0);
+  _pDialog = new ZEPComboWeight(this, Suffixed(iName, "_dialog"), iStyle, iValue, 0);
   Initialize();
 }
 

@@ -1,8 +1,18 @@
 #include "ZEPDrwLockDialog.h"
 
+#include <cstring>
+
 ZEPDrwLockDialog::ZEPDrwLockDialog(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo)
     : ZEPDlgFrame(iParent, iName, 0x80001) {
-  _pLock = new ZEPDlgLock(this, iName + "Lock", iInfo, 0);
+  _pLock = new ZEPDlgLock(this, Suffixed(iName, "Lock"), iInfo, 0);
+}
+
+ZEPString ZEPDrwLockDialog::Suffixed(const ZEPString& iName, const char* iSuffix) {
+  const std::size_t length = std::strlen(iSuffix);
+  ZEPString name;
+  name.reserve(iName.size() + length);
+  name.append(iName).append(iSuffix, length);
+  return name;
 }
 
 ZEPDrwLockDialog::~ZEPDrwLockDialog() {

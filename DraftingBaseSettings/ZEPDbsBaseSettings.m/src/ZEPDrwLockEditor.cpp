@@ -3,7 +3,7 @@
 ZEPDrwLockEditor::ZEPDrwLockEditor(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                    unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgEditor(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgEditor(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

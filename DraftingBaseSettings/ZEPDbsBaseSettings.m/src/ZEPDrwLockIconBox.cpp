@@ -7,7 +7,7 @@ const char* const kPath = "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEPDrwL
 ZEPDrwLockIconBox::ZEPDrwLockIconBox(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                      unsigned long iStyle)
     : ZEPDrwLockDialog(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgIconBox(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgIconBox(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

@@ -6,7 +6,7 @@ const char* const kPath = "DraftingBaseSettings/ZEPDbsBaseSettings.m/src/ZEPDrwL
 
 ZEPDrwLockPushButton::ZEPDrwLockPushButton(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo)
     : ZEPDrwLockDialog(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgPushButton(this, iName + "_dialog", 0);
+  _pDialog = new ZEPDlgPushButton(this, Suffixed(iName, "_dialog"), 0);
   Initialize();
 }
 

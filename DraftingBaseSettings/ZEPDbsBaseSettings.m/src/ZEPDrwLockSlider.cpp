@@ -3,7 +3,7 @@
 ZEPDrwLockSlider::ZEPDrwLockSlider(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                    unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgSlider(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgSlider(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

@@ -3,7 +3,7 @@
 ZEPDrwLockSpinner::ZEPDrwLockSpinner(ZEPDialog* iParent, const ZEPString& iName, const ZEPSettingInfo& iInfo,
                                      unsigned long iStyle)
     : ZEPDrwLockControl(iParent, iName, iInfo) {
-  _pDialog = new ZEPDlgSpinner(this, iName + "_dialog", iStyle);
+  _pDialog = new ZEPDlgSpinner(this, Suffixed(iName, "_dialog"), iStyle);
   Initialize();
 }
 

@@ -22,6 +22,7 @@ template <class F> long AllocationsOf(F iAction) {
   long SetSys##Name(ZEP_SETPARAMS(Kind)) override {                                                 \
     ZEPHookDefaults::Ignore(ZEP_SETARGS(Kind));                                                     \
     ++_writes;                                                                                      \
+    _written = #Name;                                                                               \
     return S_OK;                                                                                    \
   }                                                                                                 \
   long GetSys##Name##Info(ZEPSettingInfo&) override { return S_OK; }
@@ -29,12 +30,14 @@ template <class F> long AllocationsOf(F iAction) {
 struct GridPage : ZEP2DBaseOptGridFrm {
   explicit GridPage(ZEPDialog* iParent) : ZEP2DBaseOptGridFrm(iParent, "GridPage") {}
   long _writes = 0;
+  const char* _written = "";
 #include "ZEP2DBaseOptGridFrm.def"
 };
 struct ManipPage : ZEP2DBaseOptManipFrm {
   explicit ManipPage(ZEPDialog* iParent) : ZEP2DBaseOptManipFrm(iParent, "ManipulatorsPage") {}
   void Build() { ZEP2DBaseOptManipFrm::Build(1); }
   long _writes = 0;
+  const char* _written = "";
 #include "ZEP2DBaseOptManipFrm.def"
 };
 struct DisplayPage : ZEP2DBaseOptDisplayFrm {
@@ -44,6 +47,7 @@ struct DisplayPage : ZEP2DBaseOptDisplayFrm {
     ZEP2DBaseOptDisplayFrm::Build(row, 1);
   }
   long _writes = 0;
+  const char* _written = "";
   unsigned char WithFrmVisualization() override { return 1; }
   unsigned char WithFrmGeometries() override { return 1; }
   unsigned char WithFrmCallouts() override { return 1; }
@@ -84,4 +88,34 @@ TEST(ClickAllocations, AClickReachesItsHookWithoutAllocating) {
   ExpectClicksWithoutAllocation<GridPage>({"checkGrid", "checkSnap", "checkAllowDistortions"});
   ExpectClicksWithoutAllocation<ManipPage>({"checkManipZoom", "_checkDimChangeSymbolMod"});
   ExpectClicksWithoutAllocation<DisplayPage>({"checkDesignMode"});
+}
+
+// A check's notification writes the setting of the check that sent it: through another check's
+// subscription, that other check's setting; from a widget that is no control, none.
+TEST(ClickAllocations, ACheckNotificationWritesItsSendersSetting) {
+  ZEPSysSettingRepository::Open("DraftingOptions");
+  ZEPDlgWindow root(nullptr, "root", 0);
+  auto* page = new ManipPage(&root);
+  page->Build();
+  page->Initialize();
+  ZEPDialog* cell = ZEPDlgDriver::FindControl(page, "_checkDimChangeSymbolMod");
+  ZEPDialog* zoom = ZEPDlgDriver::FindControl(page, "checkManipZoom");
+  ZEPDlgPushButton stranger(&root, "pushStranger");
+  ZEPNotification* modify = ZEPSysDynamicCast<ZEPDlgCheckButton>(cell)->GetChkBModifyNotification();
+  cell->DeliverAs(modify, &stranger);
+  cell->DeliverAs(modify, nullptr);
+  EXPECT_EQ(page->_writes, 0);
+  cell->DeliverAs(modify, zoom);
+  EXPECT_EQ(page->_writes, 1);
+  EXPECT_STREQ(page->_written, "ManipZoom");
+  ASSERT_TRUE(ZEPDlgDriver::Click(cell));
+  EXPECT_STREQ(page->_written, "DimChangeSymbolMod");
+  delete page;
+}
+
+// The memory of a destroyed widget goes to the next widget of its size, without allocating.
+TEST(ClickAllocations, ADestroyedWidgetsMemoryGoesToTheNext) {
+  delete new ZEPDlgLabel(nullptr, "first");
+  const long expected = ZEPObjectMemory::KeptCount() > 0 ? 0 : 1; // none kept under a sanitizer
+  EXPECT_EQ(AllocationsOf([] { delete new ZEPDlgLabel(nullptr, "second"); }), expected);
 }
