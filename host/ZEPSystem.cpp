@@ -128,6 +128,8 @@ struct KeptFlusher {
     std::fill(std::begin(tKept.count), std::end(tKept.count), 0u);
   }
 };
+// An empty request still gets a block that can hold the link of a kept one.
+std::size_t SizeClass(std::size_t iSize) { return iSize ? (iSize + kStep - 1) / kStep : 1; }
 void RegisterFlush() {
   thread_local KeptFlusher flusher;
   (void)flusher;
@@ -136,7 +138,7 @@ void RegisterFlush() {
 } // namespace
 
 void* ZEPObjectMemory::Allocate(std::size_t iSize) {
-  const std::size_t size = (iSize + kStep - 1) / kStep;
+  const std::size_t size = SizeClass(iSize);
   if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished) return ::operator new(iSize);
   if (FreeBlock* block = tKept.first[size]) {
     tKept.first[size] = block->next;
@@ -148,7 +150,7 @@ void* ZEPObjectMemory::Allocate(std::size_t iSize) {
 
 void ZEPObjectMemory::Release(void* iMemory, std::size_t iSize) noexcept {
   if (!iMemory) return;
-  const std::size_t size = (iSize + kStep - 1) / kStep;
+  const std::size_t size = SizeClass(iSize);
   if (!ZEP_KEEP_OBJECT_MEMORY || size >= kSizes || tKept.finished || tKept.count[size] >= kKept) {
     ::operator delete(iMemory);
     return;
